@@ -28,13 +28,14 @@ std::uint64_t FromParts(int year, int month, int day, int hour, int minute, int 
   using namespace std::chrono;
   year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                       std::chrono::day(static_cast<unsigned>(day))};
-  if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 || !date.ok() ||
-      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-      millisecond < 0 || millisecond > 999) {
+  if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 || !date.ok() || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
+      millisecond > 999) {
     return 0;
   }
   std::int64_t days = sys_days(date).time_since_epoch().count() + kEpochDays;
-  std::int64_t ms = ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
+  std::int64_t ms =
+      ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
   return static_cast<std::uint64_t>(days) * kTicksPerDay + static_cast<std::uint64_t>(ms) * 10'000;
 }
 

@@ -83,7 +83,9 @@ char* ErrorTextToBuffer(std::uint32_t code, char* buffer, std::size_t size) {
   return buffer;
 }
 
-std::string LastErrorText() { return ErrorText(LastErrorCode()); }
+std::string LastErrorText() {
+  return ErrorText(LastErrorCode());
+}
 
 int ShowErrorBox(platform::Window* owner, const std::string& text) {
   return platform::GetMessageBoxes().Show(owner, "Error", text, platform::MessageIcon::Warning);

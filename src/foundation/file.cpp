@@ -12,7 +12,9 @@
 
 namespace {
 
-[[noreturn]] void ThrowLastError() { throw std::runtime_error(LastErrorText()); }
+[[noreturn]] void ThrowLastError() {
+  throw std::runtime_error(LastErrorText());
+}
 [[noreturn]] void ThrowLastError(const std::string& path) {
   throw std::runtime_error(LastErrorText() + " " + path);
 }

@@ -19,13 +19,20 @@ std::string log_path;  // guarded by log_lock
 
 const char* LevelTag(std::uint32_t level) {
   switch (level) {
-    case LOG_ERROR: return ".ERROR.. ";
-    case LOG_INFO: return ".INFO... ";
-    case LOG_MEMORY: return ".MEMORY. ";
-    case LOG_HANDLE: return ".HANDLE. ";
-    case LOG_TRACE1: return ".TRACE1. ";
-    case LOG_TRACE2: return ".TRACE2. ";
-    default: return "........ ";
+    case LOG_ERROR:
+      return ".ERROR.. ";
+    case LOG_INFO:
+      return ".INFO... ";
+    case LOG_MEMORY:
+      return ".MEMORY. ";
+    case LOG_HANDLE:
+      return ".HANDLE. ";
+    case LOG_TRACE1:
+      return ".TRACE1. ";
+    case LOG_TRACE2:
+      return ".TRACE2. ";
+    default:
+      return "........ ";
   }
 }
 
@@ -36,8 +43,8 @@ std::string LinePrefix(std::uint32_t level) {
   localtime_r(&tv.tv_sec, &parts);
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "%s%d-%02d-%02d_%02d:%02d:%02d.%03d ", LevelTag(level),
-                parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                parts.tm_min, parts.tm_sec, static_cast<int>(tv.tv_usec / 1000));
+                parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                parts.tm_sec, static_cast<int>(tv.tv_usec / 1000));
   return prefix;
 }
 
@@ -83,19 +90,33 @@ std::string FormatLogText(const char* format, const std::vector<LogArg>& args) {
     if (!arg) continue;
     auto bits32 = static_cast<std::uint32_t>(arg->integer());
     switch (letter) {
-      case 'd': AppendPrinted(out, "%d", static_cast<std::int32_t>(arg->integer())); break;
-      case 'x': AppendPrinted(out, "0x%x", bits32); break;
-      case 'X': AppendPrinted(out, "0x%X", bits32); break;
+      case 'd':
+        AppendPrinted(out, "%d", static_cast<std::int32_t>(arg->integer()));
+        break;
+      case 'x':
+        AppendPrinted(out, "0x%x", bits32);
+        break;
+      case 'X':
+        AppendPrinted(out, "0x%X", bits32);
+        break;
       case 'p':
-      case 'h': AppendPrinted(out, ":%08" PRIX64, static_cast<std::uint64_t>(arg->integer())); break;
-      case 's': out += arg->text(); break;
-      case 'f': AppendPrinted(out, "%f", arg->real()); break;
+      case 'h':
+        AppendPrinted(out, ":%08" PRIX64, static_cast<std::uint64_t>(arg->integer()));
+        break;
+      case 's':
+        out += arg->text();
+        break;
+      case 'f':
+        AppendPrinted(out, "%f", arg->real());
+        break;
     }
   }
   return out;
 }
 
-bool LogLevelEnabled(std::uint32_t level) { return (level & enabled_mask.load()) != 0; }
+bool LogLevelEnabled(std::uint32_t level) {
+  return (level & enabled_mask.load()) != 0;
+}
 
 void LogMessageArgs(std::uint32_t level, const char* format, const std::vector<LogArg>& args) {
   if (!LogLevelEnabled(level)) return;
@@ -118,10 +139,15 @@ std::string SetLogFile(const std::string& path, bool keep) {
   return SetLogFileLocked(path, keep);
 }
 
-std::string UseDefaultLogFile(bool keep) { return SetLogFile(DefaultLogPath(), keep); }
+std::string UseDefaultLogFile(bool keep) {
+  return SetLogFile(DefaultLogPath(), keep);
+}
 
 std::string DefaultLogPath() {
-  std::string program = ProgramPath();
+  return LogPathFor(ProgramPath());
+}
+
+std::string LogPathFor(const std::string& program) {
   std::string folder, name;
   SplitPath(program, &folder, &name);
   // Only the file name's extension is replaced: a '.' in a folder name is not an extension.

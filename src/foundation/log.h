@@ -19,13 +19,14 @@ class LogArg {
  public:
   enum class Kind { Integer, Real, Text };
   template <typename T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-  LogArg(T v) : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(v)) {}
+  requires std::is_integral_v<T> || std::is_enum_v<T> LogArg(T v)
+      : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(v)) {}
   LogArg(double v) : kind_(Kind::Real), real_(v) {}
   LogArg(const char* v) : kind_(Kind::Text), text_(v ? v : "") {}
   LogArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
   LogArg(const void* v)
-      : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(v))) {}
+      : kind_(Kind::Integer),
+        integer_(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(v))) {}
 
   Kind kind() const { return kind_; }
   std::int64_t integer() const { return integer_; }
@@ -57,5 +58,7 @@ std::string SetLogFile(const std::string& path, bool keep);
 std::string UseDefaultLogFile(bool keep);
 // The program's log: beside the program, or in the user's state folder when that is read-only.
 std::string DefaultLogPath();
+// The log path for a program file: its name with the extension replaced by ".log".
+std::string LogPathFor(const std::string& program);
 // Writes one message to another log file, then returns to the default log.
 void LogToFile(std::uint32_t level, const std::string& path, const char* text);

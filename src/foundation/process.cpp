@@ -1,7 +1,7 @@
 #include "foundation/process.h"
 
-#include <glib.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -48,14 +48,16 @@ std::size_t cRegistry::ReadString(const std::string& name, const char* fallback,
 std::optional<std::uint32_t> cRegistry::ReadInteger(const std::string& name) const {
   auto value = Read(name);
   if (!value) return std::nullopt;
-  if (value->type != Value::Type::Dword) throw std::runtime_error("Invalid data type for '" + name + "'");
+  if (value->type != Value::Type::Dword)
+    throw std::runtime_error("Invalid data type for '" + name + "'");
   return value->dword;
 }
 
 std::optional<std::string> cRegistry::ReadText(const std::string& name) const {
   auto value = Read(name);
   if (!value) return std::nullopt;
-  if (value->type != Value::Type::String) throw std::runtime_error("Invalid data type for '" + name + "'");
+  if (value->type != Value::Type::String)
+    throw std::runtime_error("Invalid data type for '" + name + "'");
   return value->text;
 }
 

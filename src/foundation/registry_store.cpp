@@ -28,7 +28,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+bool SameName(const std::string& a, const std::string& b) {
+  return Lower(a) == Lower(b);
+}
 
 // Key paths compare without case and without stray separators at either end.
 std::string NormalKey(const std::string& key) {
@@ -39,7 +41,8 @@ std::string NormalKey(const std::string& key) {
 
 bool IsBelow(const std::string& key, const std::string& ancestor) {
   std::string k = Lower(key), a = Lower(ancestor);
-  return a.empty() || k == a || (k.size() > a.size() && k.compare(0, a.size(), a) == 0 && k[a.size()] == '\\');
+  return a.empty() || k == a ||
+         (k.size() > a.size() && k.compare(0, a.size(), a) == 0 && k[a.size()] == '\\');
 }
 
 // Parses a quoted string starting at text[pos] == '"'; advances pos past the closing quote.
@@ -120,7 +123,8 @@ std::vector<Key> KeysOf(const Document& doc) {
 // Holds an exclusive lock on a root's lock file for the life of the object.
 class RootLock {
  public:
-  explicit RootLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+  explicit RootLock(const std::string& path)
+      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~RootLock() {
@@ -138,7 +142,8 @@ std::uint32_t ReplaceFile(const std::string& path, const std::string& text) {
   errno = 0;
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return LastErrorCode();
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+  bool ok =
+      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
   std::uint32_t code = ok ? 0 : LastErrorCode();
   close(fd);
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) code = LastErrorCode();
@@ -148,12 +153,14 @@ std::uint32_t ReplaceFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-const char* RootName(Root root) { return kRootNames[static_cast<int>(root)]; }
+const char* RootName(Root root) {
+  return kRootNames[static_cast<int>(root)];
+}
 
 std::optional<Root> RootFromName(const std::string& name) {
   static const std::pair<const char*, Root> kAliases[] = {
-      {"HKEY_CLASSES_ROOT", Root::ClassesRoot}, {"HKCR", Root::ClassesRoot},
-      {"HKEY_CURRENT_USER", Root::CurrentUser}, {"HKCU", Root::CurrentUser},
+      {"HKEY_CLASSES_ROOT", Root::ClassesRoot},   {"HKCR", Root::ClassesRoot},
+      {"HKEY_CURRENT_USER", Root::CurrentUser},   {"HKCU", Root::CurrentUser},
       {"HKEY_LOCAL_MACHINE", Root::LocalMachine}, {"HKLM", Root::LocalMachine}};
   for (const auto& [alias, root] : kAliases) {
     if (SameName(alias, name)) return root;
@@ -237,7 +244,8 @@ std::string FormatDocument(Root root, const std::vector<Key>& keys) {
       out += v.name.empty() ? "@" : Quote(v.name);
       char dword[16];
       std::snprintf(dword, sizeof dword, "%08x", v.value.dword);
-      out += v.value.type == Value::Type::Dword ? "=dword:" + std::string(dword) : "=" + Quote(v.value.text);
+      out += v.value.type == Value::Type::Dword ? "=dword:" + std::string(dword)
+                                                : "=" + Quote(v.value.text);
       out += "\n";
     }
   }
@@ -264,12 +272,15 @@ Document Store::Load(Root root) const {
   Document doc = ParseDocument(text.str(), FilePath(root));
   // A file holds one root; keys of another root in it are damage too.
   for (const auto& [key_root, key] : doc.keys) {
-    if (key_root != root && doc.error.empty()) doc.error = FilePath(root) + ": holds a key of another root";
+    if (key_root != root && doc.error.empty())
+      doc.error = FilePath(root) + ": holds a key of another root";
   }
   return doc;
 }
 
-std::string Store::Check(Root root) const { return Load(root).error; }
+std::string Store::Check(Root root) const {
+  return Load(root).error;
+}
 
 bool Store::KeyExists(Root root, const std::string& key) const {
   Document doc = Load(root);
@@ -334,7 +345,8 @@ std::uint32_t Store::Import(const std::string& text, const std::string& file_nam
     return ERR_BAD_FORMAT;
   }
   for (Root root : {Root::ClassesRoot, Root::CurrentUser, Root::LocalMachine}) {
-    bool any = std::any_of(doc.keys.begin(), doc.keys.end(), [&](const auto& k) { return k.first == root; });
+    bool any = std::any_of(doc.keys.begin(), doc.keys.end(),
+                           [&](const auto& k) { return k.first == root; });
     if (!any) continue;
     std::uint32_t code = Modify(root, [&](std::vector<Key>& keys) {
       for (const auto& [r, incoming] : doc.keys) {
@@ -344,7 +356,8 @@ std::uint32_t Store::Import(const std::string& text, const std::string& file_nam
       }
     });
     if (code != 0) {
-      if (error) *error = Check(root).empty() ? ErrorText(code) + " " + FilePath(root) : Check(root);
+      if (error)
+        *error = Check(root).empty() ? ErrorText(code) + " " + FilePath(root) : Check(root);
       return code;
     }
   }

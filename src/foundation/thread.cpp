@@ -1,6 +1,8 @@
 #include "foundation/thread.h"
 
-cThread::~cThread() { Join(); }
+cThread::~cThread() {
+  Join();
+}
 
 void cThread::Notify() {
   if (target_) target_->Post(code_, static_cast<std::intptr_t>(GetError()));

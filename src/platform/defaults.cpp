@@ -61,11 +61,23 @@ SystemQuery* current_query = &linux_query;
 
 }  // namespace
 
-MessageBoxes& GetMessageBoxes() { return *current_boxes; }
-void SetMessageBoxes(MessageBoxes* boxes) { current_boxes = boxes ? boxes : &console_boxes; }
-Shell& GetShell() { return *current_shell; }
-void SetShell(Shell* shell) { current_shell = shell ? shell : &gio_shell; }
-SystemQuery& GetSystemQuery() { return *current_query; }
-void SetSystemQuery(SystemQuery* query) { current_query = query ? query : &linux_query; }
+MessageBoxes& GetMessageBoxes() {
+  return *current_boxes;
+}
+void SetMessageBoxes(MessageBoxes* boxes) {
+  current_boxes = boxes ? boxes : &console_boxes;
+}
+Shell& GetShell() {
+  return *current_shell;
+}
+void SetShell(Shell* shell) {
+  current_shell = shell ? shell : &gio_shell;
+}
+SystemQuery& GetSystemQuery() {
+  return *current_query;
+}
+void SetSystemQuery(SystemQuery* query) {
+  current_query = query ? query : &linux_query;
+}
 
 }  // namespace platform

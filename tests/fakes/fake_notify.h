@@ -20,7 +20,8 @@ class FakeNotifyTarget : public platform::NotifyTarget {
   // The oldest notification, waiting up to `ms` for one to arrive.
   std::optional<std::pair<int, std::intptr_t>> Take(int ms = 5000) {
     std::unique_lock guard(lock_);
-    if (!arrived_.wait_for(guard, std::chrono::milliseconds(ms), [&] { return !posted_.empty(); })) {
+    if (!arrived_.wait_for(guard, std::chrono::milliseconds(ms),
+                           [&] { return !posted_.empty(); })) {
       return std::nullopt;
     }
     auto first = posted_.front();

@@ -17,7 +17,8 @@ class FakeTimer : public platform::Timer {
   bool Enabled() const override { return enabled_; }
   void SetHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
   void Advance(unsigned ms) {
-    for (elapsed_ += ms; enabled_ && interval_ > 0 && elapsed_ >= interval_; elapsed_ -= interval_) {
+    for (elapsed_ += ms; enabled_ && interval_ > 0 && elapsed_ >= interval_;
+         elapsed_ -= interval_) {
       if (handler_) handler_();
     }
   }

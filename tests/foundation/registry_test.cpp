@@ -1,0 +1,161 @@
+#include "foundation/registry.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "foundation/errors.h"
+#include "foundation/registry_store.h"
+#include "temp_folder.h"
+
+namespace {
+
+using registry::Root;
+using registry::Value;
+
+constexpr const char* kKey = "Software\\Maker\\Product";
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SAVERHOST_REGISTRY_DIR", folder.path().c_str(), 1); }
+  void TearDown() override { unsetenv("SAVERHOST_REGISTRY_DIR"); }
+  TempFolder folder;
+  registry::Store store{folder.path()};
+};
+
+TEST_F(RegistryTest, ImportedValuesReadBackTyped) {
+  std::string error;
+  ASSERT_EQ(store.Import("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Product]\r\n"
+                         "\"VistleDir\"=\"/opt/p \\\"x\\\"\\\\y\"\r\n"
+                         "\"Count\"=dword:0000000a\r\n"
+                         "@=\"default\"\r\n"
+                         "; comment\r\n"
+                         "[HKEY_CURRENT_USER\\Software\\Maker\\Product]\r\n"
+                         "\"Sound\"=dword:00000102\r\n",
+                         "install.reg", &error),
+            0u)
+      << error;
+  cRegistry key;
+  ASSERT_TRUE(key.OpenKey(Root::LocalMachine, "Software\\Maker", "Product"));
+  EXPECT_EQ(key.ReadText("VistleDir"), "/opt/p \"x\"\\y");
+  EXPECT_EQ(key.ReadDword("Count", 7), 10u);
+  EXPECT_EQ(key.ReadDword("VistleDir", 7), 7u);  // not a dword: the default
+  EXPECT_EQ(key.ReadDword("Missing", 7), 7u);
+  EXPECT_THROW(key.ReadInteger("VistleDir"), std::runtime_error);
+  EXPECT_THROW(key.ReadText("Count"), std::runtime_error);
+  EXPECT_EQ(key.ReadInteger("Missing"), std::nullopt);
+
+  char buffer[64];
+  EXPECT_EQ(key.ReadString("Missing", "fallback", buffer, sizeof buffer), 0u);
+  EXPECT_STREQ(buffer, "fallback");
+  EXPECT_EQ(key.ReadString("", "", buffer, sizeof buffer), 8u);
+  EXPECT_STREQ(buffer, "default");
+  EXPECT_EQ(ReadDefaultValue(Root::LocalMachine, kKey, buffer), 0u);
+  EXPECT_STREQ(buffer, "default");
+  EXPECT_NE(ReadDefaultValue(Root::LocalMachine, "Software\\Nothing", buffer), 0u);
+
+  // Names compare without case, as the registry does.
+  cRegistry user;
+  ASSERT_TRUE(user.OpenKey(Root::CurrentUser, "software\\maker\\product"));
+  EXPECT_EQ(user.ReadDword("SOUND", 0), 258u);
+  EXPECT_FALSE(user.OpenKey(Root::CurrentUser, "Software\\Other"));
+  EXPECT_EQ(user.ReadDword("Sound", 5), 5u);  // closed key: the default
+}
+
+TEST_F(RegistryTest, WritesCreateKeysAndExportRoundTrips) {
+  cRegistry key;
+  EXPECT_FALSE(key.OpenKey(Root::CurrentUser, kKey));
+  EXPECT_NE(key.WriteDword("Sound", 1), 0u);  // a closed key writes nothing
+  ASSERT_TRUE(key.CreateKey(Root::CurrentUser, kKey));
+  EXPECT_EQ(key.WriteDword("Sound", 2), 0u);
+  EXPECT_EQ(key.WriteString("Name", "a \"quoted\" \\ text"), 0u);
+  EXPECT_EQ(key.WriteDword("Sound", 3), 0u);
+  EXPECT_EQ(key.ReadDword("Sound", 0), 3u);
+
+  std::string exported = store.Export(Root::CurrentUser, "Software\\Maker");
+  TempFolder other;
+  registry::Store copy(other.path());
+  std::string error;
+  ASSERT_EQ(copy.Import(exported, "export.reg", &error), 0u) << error;
+  EXPECT_EQ(copy.Read(Root::CurrentUser, kKey, "Name"), Value::String("a \"quoted\" \\ text"));
+  EXPECT_EQ(copy.Read(Root::CurrentUser, kKey, "Sound"), Value::Dword(3));
+  EXPECT_EQ(copy.Export(Root::CurrentUser, "Software\\Maker"), exported);
+}
+
+TEST_F(RegistryTest, DamagedFileIsReportedAndNeverRewritten) {
+  std::string damaged =
+      "Windows Registry Editor Version 5.00\n\n"
+      "[HKEY_CURRENT_USER\\Software\\Maker\\Product]\n"
+      "\"Sound\"=dword:00000001\n"
+      "\"Broken\"=hex:01,02\n"
+      "\"Sign\"=dword:00000004\n";
+  WriteWholeFile(store.FilePath(Root::CurrentUser), damaged);
+  EXPECT_EQ(store.Check(Root::CurrentUser),
+            store.FilePath(Root::CurrentUser) + ":5: value \"Broken\" is not a string or dword");
+  // The readable values stay readable...
+  EXPECT_EQ(store.Read(Root::CurrentUser, kKey, "Sign"), Value::Dword(4));
+  // ...but no write may drop the line it cannot understand.
+  EXPECT_EQ(store.Write(Root::CurrentUser, kKey, "Sound", Value::Dword(2)), ERR_CORRUPT);
+  EXPECT_EQ(ReadWholeFile(store.FilePath(Root::CurrentUser)), damaged);
+}
+
+TEST(RegistryParse, DamageTable) {
+  struct Case {
+    std::string text, error;
+  } cases[] = {
+      {"REGEDIT5\n",
+       "f.reg:1: not a registry file (expected \"Windows Registry Editor Version 5.00\")"},
+      {"Windows Registry Editor Version 5.00\n[HKEY_NOWHERE\\A]\n",
+       "f.reg:2: unknown root in [HKEY_NOWHERE\\A]"},
+      {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A\n",
+       "f.reg:2: unterminated key name"},
+      {"Windows Registry Editor Version 5.00\n\"a\"=dword:1\n",
+       "f.reg:2: value \"a\" outside a key"},
+      {"Windows Registry Editor Version 5.00\n[HKCU\\A]\n\"a=\"x\"\n",
+       "f.reg:3: value \"a=\" is not a string or dword"},
+      {"Windows Registry Editor Version 5.00\n[HKCU\\A]\n\"a\"=dword:123456789\n",
+       "f.reg:3: value \"a\" is not a string or dword"},
+      {"Windows Registry Editor Version 5.00\n[HKCU\\A]\n\"a\"=\"open\n",
+       "f.reg:3: value \"a\" is not a string or dword"},
+      {"Windows Registry Editor Version 5.00\n[HKCU\\A]\nstray\n", "f.reg:3: unexpected text"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(registry::ParseDocument(c.text, "f.reg").error, c.error) << c.text;
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kValues = 150;
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    children[p] = fork();
+    ASSERT_GE(children[p], 0);
+    if (children[p] == 0) {
+      registry::Store writer(folder.path());
+      int failures = 0;
+      for (int i = 0; i < kValues; ++i) {
+        failures +=
+            writer.Write(Root::CurrentUser, kKey, "p" + std::to_string(p) + "_" + std::to_string(i),
+                         Value::Dword(static_cast<std::uint32_t>(i))) != 0;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(store.Check(Root::CurrentUser), "");
+  for (int p = 0; p < 2; ++p) {
+    for (int i = 0; i < kValues; ++i) {
+      EXPECT_EQ(
+          store.Read(Root::CurrentUser, kKey, "p" + std::to_string(p) + "_" + std::to_string(i)),
+          Value::Dword(static_cast<std::uint32_t>(i)));
+    }
+  }
+}
+
+}  // namespace
