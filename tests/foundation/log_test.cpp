@@ -37,6 +37,7 @@ class LogTest : public ::testing::Test {
 
 TEST(LogFormat, ConversionTable) {
   int value = 42;
+  std::string more = "more";  // LogArg views its text: it must outlive the table
   struct Case {
     const char* format;
     std::vector<LogArg> args;
@@ -45,7 +46,7 @@ TEST(LogFormat, ConversionTable) {
       {"n=%d", {-7}, "n=-7"},
       {"%x %X", {31, 31}, "0x1f 0x1F"},
       {"%p|%h", {0x1F, 0xABCDEF}, ":0000001F|:00ABCDEF"},
-      {"%s and %s", {"text", std::string("more")}, "text and more"},
+      {"%s and %s", {"text", more}, "text and more"},
       {"%f", {1.5}, "1.500000"},
       {"100%%", {}, "100%"},
       {"%ld", {5}, "d"},  // 'l' prints nothing and takes nothing; the 'd' is plain text
