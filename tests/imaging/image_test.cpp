@@ -138,12 +138,6 @@ TEST_F(ImageLoad, BitmapFileErrorsPassUnchanged) {
                   "No such file or directory " + Path("missing.bmp"));
 }
 
-cImage& MakeImage(cImage& image, std::int32_t width, std::int32_t height, std::uint16_t bitCount) {
-  image.header = MakeInfoHeader(width, height, bitCount, BI_RGB);
-  EXPECT_TRUE(image.AllocateBits());
-  return image;
-}
-
 TEST(FitInto, ShrinksKeepingTheAspectRatioAndNeverEnlarges) {
   struct Case {
     std::int32_t w, h, boxW, boxH, wantW, wantH;
@@ -153,7 +147,7 @@ TEST(FitInto, ShrinksKeepingTheAspectRatioAndNeverEnlarges) {
   };
   for (const Case& c : cases) {
     cImage image;
-    MakeImage(image, c.w, c.h, 24).FitInto(c.boxW, c.boxH);
+    Blank(image, c.w, c.h, 24).FitInto(c.boxW, c.boxH);
     EXPECT_EQ(image.header.biWidth, c.wantW) << c.w << "x" << c.h;
     EXPECT_EQ(image.header.biHeight, c.wantH) << c.w << "x" << c.h;
     EXPECT_EQ(image.rowStride, cBitmap::RowStride(static_cast<std::uint32_t>(c.wantW), 24));
@@ -162,7 +156,7 @@ TEST(FitInto, ShrinksKeepingTheAspectRatioAndNeverEnlarges) {
 
 TEST(FitInto, WidensPaletteImagesBeforeResizing) {
   cImage image;
-  MakeImage(image, 16, 8, 4);
+  Blank(image, 16, 8, 4);
   image.colors[0] = {1, 2, 3, 0};
   image.FitInto(8, 8);
   EXPECT_EQ(image.header.biBitCount, 24);
@@ -177,7 +171,7 @@ TEST(FitInto, WidensPaletteImagesBeforeResizing) {
 
 TEST(FitInto, AFailedResizeSaysSo) {
   cImage image;
-  MakeImage(image, 100, 50, 24);
+  Blank(image, 100, 50, 24);
   try {
     image.FitInto(-40, -40);
     FAIL() << "resized to a negative size";
@@ -188,14 +182,14 @@ TEST(FitInto, AFailedResizeSaysSo) {
 
 TEST(Resize, NearestNeighbourPicksSourceRowsAndColumns) {
   cImage image;
-  MakeImage(image, 4, 1, 24);
+  Blank(image, 4, 1, 24);
   for (std::uint8_t i = 0; i < 12; ++i) image.pixels[i] = i;
   cDither dither;
   EXPECT_EQ(dither.Resize(image, 2, 1), 0u);
   EXPECT_EQ(Bytes(image.pixels, image.pixels + 6), (Bytes{0, 1, 2, 6, 7, 8}));
   EXPECT_EQ(image.rowStride, 8u);
 
-  MakeImage(image, 2, 3, 24);
+  Blank(image, 2, 3, 24);
   for (std::uint8_t y = 0; y < 3; ++y) image.pixels[y * 8] = y;  // first blue byte per row
   EXPECT_EQ(dither.Resize(image, 1, 6), 0u);
   Bytes firstBytes;
@@ -206,10 +200,10 @@ TEST(Resize, NearestNeighbourPicksSourceRowsAndColumns) {
 TEST(Resize, RefusesPaletteImagesAndKeepsAnUnchangedSize) {
   cImage image;
   cDither dither;
-  MakeImage(image, 4, 4, 8);
+  Blank(image, 4, 4, 8);
   EXPECT_EQ(dither.Resize(image, 2, 2), ERR_BAD_FORMAT);
   EXPECT_EQ(dither.GetError(), ERR_BAD_FORMAT);
-  MakeImage(image, 4, 4, 24);
+  Blank(image, 4, 4, 24);
   std::uint8_t* before = image.pixels;
   EXPECT_EQ(dither.Resize(image, 4, 4), 0u);
   EXPECT_EQ(image.pixels, before);

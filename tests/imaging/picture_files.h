@@ -61,6 +61,14 @@ class PictureTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// Gives the bitmap zeroed pixels of this size and depth.
+template <class Bitmap>
+Bitmap& Blank(Bitmap& bitmap, std::int32_t width, std::int32_t height, std::uint16_t bitCount) {
+  bitmap.header = MakeInfoHeader(width, height, bitCount, BI_RGB);
+  EXPECT_TRUE(bitmap.AllocateBits());
+  return bitmap;
+}
+
 // The bitmap's 24-bit rows as red, green, blue bytes, top row first.
 inline Bytes Rgb24TopDown(const cBitmap& bitmap) {
   Bytes out;
