@@ -48,3 +48,14 @@ inline std::vector<std::uint8_t> NoiseBytes(std::size_t size, std::uint32_t seed
   }
   return bytes;
 }
+
+// Expects `call` to throw std::runtime_error whose text is exactly `message`.
+template <typename F>
+void ExpectError(F call, const std::string& message) {
+  try {
+    call();
+    ADD_FAILURE() << "no error, expected: " << message;
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), message);
+  }
+}
