@@ -1,0 +1,71 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/vistle_index.h"
+#include "pak/pak_file.h"
+#include "pak/pak_saver.h"
+#include "settings/vistle_settings.h"
+
+// A fresh temp folder per test, a private registry store and settings whose content folder is
+// "content" inside it.
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("engine_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "registry");
+    std::filesystem::create_directories(folder_ / "content");
+    ::setenv("SAVERHOST_REGISTRY_DIR", (folder_ / "registry").c_str(), 1);
+    const std::string saver = Path("saver.pak");
+    {
+      cPakFile_Saver pak(saver, false, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
+      cPakFile::SetString(pak.Info().Text(1), "Engine Test");
+      cPakFile::SetString(pak.Info().Text(2), "Test Makers");
+      pak.Info().Save();
+    }
+    settings_ = std::make_unique<cVistleSettings>(saver);
+    settings_->vistleDir = Path("content");
+  }
+  void TearDown() override {
+    settings_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  // A new empty pak in the test folder, open for writing.
+  std::unique_ptr<cPakFile> NewPak(const std::string& name) const {
+    return std::make_unique<cPakFile>(Path(name), false, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
+  }
+  std::string ContentPath(const std::string& name) const {
+    return (folder_ / "content" / name).string();
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<cVistleSettings> settings_;
+};
+
+// An index over a new data pak.
+class IndexFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    pak_ = NewPak("data.pak");
+    index_ = std::make_unique<cVistleIndex>(pak_.get(), false);
+  }
+  void TearDown() override {
+    index_.reset();
+    pak_.reset();
+    EngineFixture::TearDown();
+  }
+
+  std::unique_ptr<cPakFile> pak_;
+  std::unique_ptr<cVistleIndex> index_;
+};
