@@ -1,9 +1,7 @@
 #include "pak/pak_file.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -11,6 +9,7 @@
 #include "foundation/file_finder.h"
 #include "foundation/registry.h"
 #include "pak/chunk_io.h"
+#include "pak/replace_file.h"
 #include "pak/scramble.h"
 
 namespace {
@@ -337,9 +336,7 @@ void cPakFile::EndBatch() {
 void cPakFile::Compact() {
   std::vector<PakDirectoryEntry> live = directory_.LiveEntries();
   std::string temp_path = path_ + "1";
-  cFile temp;
-  temp.Create(temp_path, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ);
-  try {
+  WriteTempFile(temp_path, [&](cFile& temp) {
     file_.Seek(0, FILE_BEGIN);
     CopyFileBytes(file_, temp, trailer_.pakStart);
     std::uint32_t offset = 0;
@@ -352,17 +349,9 @@ void cPakFile::Compact() {
     directory_.Reset(std::move(live), directory_.Capacity());
     WriteDirectory(temp);
     WriteTrailerBytes(temp, trailer_);
-    temp.Flush();
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0) ::chmod(temp_path.c_str(), info.st_mode & 07777);
-  } catch (...) {
-    temp.Close();
-    DeleteFileCode(temp_path);
-    throw;
-  }
-  temp.Close();
+  });
   file_.Close();
-  if (std::rename(temp_path.c_str(), path_.c_str()) != 0) DeleteFileCode(temp_path);
+  ReplaceFile(temp_path, path_);  // a failure keeps the old file, as good as before
 }
 
 cPakBatch::~cPakBatch() noexcept(false) {

@@ -64,7 +64,7 @@ class BatchTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(BatchTest, BatchWritesTheSameFileAsSinglePuts) {
   auto [scrambling, compression] = GetParam();
   TempFolder dir;
-  std::string single = dir / "single.pak", batched = dir / "batched.pak";
+  std::string single = dir.File("single.pak"), batched = dir.File("batched.pak");
   {
     cPakFile pak(single, false, static_cast<std::uint8_t>(scrambling),
                  static_cast<std::uint8_t>(compression), PAK_READ_WRITE);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, BatchTest,
 
 TEST(Batch, NestedBatchesWriteOnceAtTheOuterEnd) {
   TempFolder dir;
-  std::string path = dir / "a.pak";
+  std::string path = dir.File("a.pak");
   cPakFile pak(path, false, 0, 0, PAK_READ_WRITE);
   {
     cPakBatch outer(pak);

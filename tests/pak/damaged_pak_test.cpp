@@ -32,7 +32,7 @@ TEST(DamagedPak, OpenFailsWithCorruptText) {
       {"absurd stored size", [](auto&, auto&, PakDirectoryEntry& e) { e.storedSize = 0xFFFFFFFF; }},
   };
   TempFolder dir;
-  std::string path = dir / "a.pak";
+  std::string path = dir.File("a.pak");
   {
     cPakFile pak(path, false, 0, 0, PAK_READ_WRITE);
     pak.Put(MakeTag("DATA"), 1, 6, "chunk1");
@@ -61,7 +61,7 @@ TEST(DamagedPak, OpenFailsWithCorruptText) {
 
 TEST(DamagedPak, UnknownDirectoryScramblingIsRejected) {
   TempFolder dir;
-  std::string path = dir / "a.pak";
+  std::string path = dir.File("a.pak");
   { cPakFile pak(path, false, 0, 0, PAK_READ_WRITE); }
   auto file = ReadAll(path);
   file[file.size() - 6] = 5;  // trailer byte 148
@@ -72,10 +72,10 @@ TEST(DamagedPak, UnknownDirectoryScramblingIsRejected) {
 TEST(DamagedPak, MissingFileFailsWithSystemText) {
   TempFolder dir;
   try {
-    cPakFile pak(dir / "none.pak", true);
+    cPakFile pak(dir.File("none.pak"), true);
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(dir / "none.pak"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find(dir.File("none.pak")), std::string::npos);
   }
 }
 

@@ -15,7 +15,7 @@ constexpr std::uint32_t kData = MakeTag("DATA");
 
 class PakFileTest : public ::testing::Test {
  protected:
-  std::string Path() const { return dir_ / "test.pak"; }
+  std::string Path() const { return dir_.File("test.pak"); }
   std::string Corrupt() const { return ErrorText(ERR_CORRUPT) + " " + Path(); }
   TempFolder dir_;
 };
@@ -105,16 +105,16 @@ TEST_F(PakFileTest, CompressedReplacementAppendsAndCompactsAtClose) {
 
 TEST_F(PakFileTest, CompactionKeepsHostPartAndFileMode) {
   auto host = NoiseBytes(1000, 7);
-  auto host_path = dir_ / "program";
+  auto host_path = dir_.File("program");
   WriteAll(host_path, host);
   ::chmod(host_path.c_str(), 0755);
   {
-    cPakFile pak(dir_ / "pak", false, 0, 2, PAK_READ_WRITE);
+    cPakFile pak(dir_.File("pak"), false, 0, 2, PAK_READ_WRITE);
     pak.Put(kData, 1, 5, "first");
     pak.Put(kData, 2, 6, "second");
   }
   // Append the pak to the host, with its pak start set to the host's length.
-  auto pak_bytes = ReadAll(dir_ / "pak");
+  auto pak_bytes = ReadAll(dir_.File("pak"));
   PakTrailer trailer;
   std::memcpy(&trailer, pak_bytes.data() + pak_bytes.size() - 154, 154);
   trailer.pakStart = static_cast<std::uint32_t>(host.size());
@@ -168,10 +168,10 @@ TEST_F(PakFileTest, CopyChunkToFileWritesUnpackedBytes) {
   cPakFile pak(Path(), false, 1, 2, PAK_READ_WRITE);
   pak.PutBytes(kData, 1, bytes);
   cFile out;
-  out.Create(dir_ / "out", FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ);
+  out.Create(dir_.File("out"), FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ);
   pak.CopyChunkToFile(kData, 1, out);
   out.Close();
-  EXPECT_EQ(ReadAll(dir_ / "out"), bytes);
+  EXPECT_EQ(ReadAll(dir_.File("out")), bytes);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ PakTrailer TrailerOf(const std::vector<std::uint8_t>& file) {
 
 TEST(PakLayout, NewPakIs170BytesWithEmptyDirectory) {
   TempFolder dir;
-  { cPakFile pak(dir / "a.pak", false, 0, 2, PAK_READ_WRITE); }
-  auto file = ReadAll(dir / "a.pak");
+  { cPakFile pak(dir.File("a.pak"), false, 0, 2, PAK_READ_WRITE); }
+  auto file = ReadAll(dir.File("a.pak"));
   ASSERT_EQ(file.size(), 170u);
   const std::uint8_t header[16] = {'p', 'a', 'k', 'i', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(file.data(), header, 16), 0);
@@ -32,9 +32,9 @@ TEST(PakLayout, NewPakIs170BytesWithEmptyDirectory) {
 
 TEST(PakLayout, FirstPlainPutGrowsDirectoryTo200Slots) {
   TempFolder dir;
-  cPakFile pak(dir / "a.pak", false, 0, 0, PAK_READ_WRITE);
+  cPakFile pak(dir.File("a.pak"), false, 0, 0, PAK_READ_WRITE);
   EXPECT_EQ(pak.Put(MakeTag("DATA"), PAK_NEW_INDEX, 10, "0123456789"), 1);
-  auto file = ReadAll(dir / "a.pak");
+  auto file = ReadAll(dir.File("a.pak"));
   ASSERT_EQ(file.size(), 10u + 4616u + 154u);
   EXPECT_EQ(std::memcmp(file.data(), "0123456789", 10), 0);
   PakDirectoryHeader header;

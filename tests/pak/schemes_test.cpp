@@ -20,7 +20,7 @@ TEST(Schemes, EveryCombinationRoundTrips) {
     for (std::uint8_t scrambling : {0, 1}) {
       SCOPED_TRACE(testing::Message()
                    << "compression " << int(compression) << " scrambling " << int(scrambling));
-      std::string path = dir / ("p" + std::to_string(compression) + std::to_string(scrambling));
+      std::string path = dir.File("p" + std::to_string(compression) + std::to_string(scrambling));
       {
         cPakFile pak(path, false, scrambling, compression, PAK_READ_WRITE);
         for (const auto& chunk : chunks) pak.PutBytes(kData, PAK_NEW_INDEX, chunk);
@@ -40,7 +40,7 @@ TEST(Schemes, EveryCombinationRoundTrips) {
 
 TEST(Schemes, SmallChunksAreStoredPlainUnderZlib) {
   TempFolder dir;
-  cPakFile pak(dir / "a.pak", false, 0, 2, PAK_READ_WRITE);
+  cPakFile pak(dir.File("a.pak"), false, 0, 2, PAK_READ_WRITE);
   pak.Put(kData, 1, 10, "0123456789");
   EXPECT_EQ(pak.Directory().Entry(0).compression, 0);
   EXPECT_EQ(pak.Directory().Entry(0).storedSize, 10u);
@@ -143,7 +143,7 @@ class DamagedChunk : public ::testing::Test {
     }
   }
   TempFolder dir_;
-  std::string path_ = dir_ / "a.pak";
+  std::string path_ = dir_.File("a.pak");
 };
 
 TEST_F(DamagedChunk, UnknownSchemesAreRejectedScramblingFirst) {
@@ -174,7 +174,7 @@ TEST_F(DamagedChunk, PlainEntryClaimingMoreThanStoredIsCorrupt) {
 
 TEST(Schemes, CompressionOneReadsStoredBytes) {
   TempFolder dir;
-  std::string path = dir / "a.pak";
+  std::string path = dir.File("a.pak");
   {
     cPakFile writer(path, false, 0, 1, PAK_READ_WRITE);
     writer.Put(kData, 1, 5, "plain");

@@ -1,0 +1,62 @@
+#include "pak/pak_append.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/file.h"
+#include "foundation/file_finder.h"
+#include "pak/pak_file.h"
+#include "pak/replace_file.h"
+
+namespace {
+
+std::vector<std::uint8_t> ReadWhole(const std::string& path) {
+  cFile file;
+  file.Open(path, GENERIC_READ, FILE_SHARE_READ);
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(file.GetSize());
+    file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  } catch (...) {
+    file.Close();
+    throw;
+  }
+  file.Close();
+  return bytes;
+}
+
+}  // namespace
+
+std::uint32_t HostLength(const std::string& path) {
+  try {
+    cPakFile pak(path, true);
+    return pak.PakStart();
+  } catch (const std::runtime_error&) {
+    return GetFileSizeByName(path);
+  }
+}
+
+void AppendPak(const std::string& hostPath, const std::string& pakPath) {
+  std::vector<std::uint8_t> pak = ReadWhole(pakPath);
+  {
+    cPakFile check(pakPath, true);
+    if (check.PakStart() != 0) throw std::runtime_error("Not a stand-alone pak: " + pakPath);
+  }
+  std::uint32_t host_length = HostLength(hostPath);
+  std::vector<std::uint8_t> bytes = ReadWhole(hostPath);
+  bytes.resize(host_length);
+  PakTrailer trailer;
+  std::memcpy(&trailer, pak.data() + pak.size() - PAK_TRAILER_SIZE, PAK_TRAILER_SIZE);
+  trailer.pakStart = host_length;
+  std::memcpy(pak.data() + pak.size() - PAK_TRAILER_SIZE, &trailer, PAK_TRAILER_SIZE);
+  bytes.insert(bytes.end(), pak.begin(), pak.end());
+
+  std::string temp_path = hostPath + ".brand";
+  WriteTempFile(temp_path, [&](cFile& temp) {
+    temp.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  });
+  if (std::uint32_t code = ReplaceFile(temp_path, hostPath))
+    throw std::runtime_error(ErrorText(code) + " " + hostPath);
+}

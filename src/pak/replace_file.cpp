@@ -1,0 +1,31 @@
+#include "pak/replace_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "foundation/errors.h"
+#include "foundation/file_finder.h"
+
+void WriteTempFile(const std::string& tempPath, const std::function<void(cFile&)>& write) {
+  cFile temp;
+  temp.Create(tempPath, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ);
+  try {
+    write(temp);
+    temp.Flush();
+  } catch (...) {
+    temp.Close();
+    DeleteFileCode(tempPath);
+    throw;
+  }
+  temp.Close();
+}
+
+std::uint32_t ReplaceFile(const std::string& tempPath, const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) ::chmod(tempPath.c_str(), info.st_mode & 07777);
+  if (std::rename(tempPath.c_str(), path.c_str()) == 0) return 0;
+  std::uint32_t code = LastErrorCode();
+  DeleteFileCode(tempPath);
+  return code;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class cFile;
+
+// Creates `tempPath`, lets `write` fill it and flushes it to disk. When anything fails the
+// temporary file is removed and the error passes on.
+void WriteTempFile(const std::string& tempPath, const std::function<void(cFile&)>& write);
+
+// Puts a fully written (and flushed) temporary file in place of `path` in one rename, with the
+// permissions `path` had. On failure the temporary file is removed and `path` is untouched.
+// Returns 0 or the error code.
+std::uint32_t ReplaceFile(const std::string& tempPath, const std::string& path);
