@@ -8,26 +8,7 @@
 #include "foundation/file.h"
 #include "foundation/file_finder.h"
 #include "pak/pak_file.h"
-#include "pak/replace_file.h"
-
-namespace {
-
-std::vector<std::uint8_t> ReadWhole(const std::string& path) {
-  cFile file;
-  file.Open(path, GENERIC_READ, FILE_SHARE_READ);
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes.resize(file.GetSize());
-    file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  } catch (...) {
-    file.Close();
-    throw;
-  }
-  file.Close();
-  return bytes;
-}
-
-}  // namespace
+#include "pak/whole_file.h"
 
 std::uint32_t HostLength(const std::string& path) {
   try {
@@ -39,13 +20,13 @@ std::uint32_t HostLength(const std::string& path) {
 }
 
 void AppendPak(const std::string& hostPath, const std::string& pakPath) {
-  std::vector<std::uint8_t> pak = ReadWhole(pakPath);
+  std::vector<std::uint8_t> pak = ReadFileBytes(pakPath);
   {
     cPakFile check(pakPath, true);
     if (check.PakStart() != 0) throw std::runtime_error("Not a stand-alone pak: " + pakPath);
   }
   std::uint32_t host_length = HostLength(hostPath);
-  std::vector<std::uint8_t> bytes = ReadWhole(hostPath);
+  std::vector<std::uint8_t> bytes = ReadFileBytes(hostPath);
   bytes.resize(host_length);
   PakTrailer trailer;
   std::memcpy(&trailer, pak.data() + pak.size() - PAK_TRAILER_SIZE, PAK_TRAILER_SIZE);

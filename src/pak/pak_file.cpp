@@ -9,8 +9,8 @@
 #include "foundation/file_finder.h"
 #include "foundation/registry.h"
 #include "pak/chunk_io.h"
-#include "pak/replace_file.h"
 #include "pak/scramble.h"
+#include "pak/whole_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pak/replace_file.h"
+#include "pak/whole_file.h"
 
 #include <sys/stat.h>
 
@@ -6,6 +6,21 @@
 
 #include "foundation/errors.h"
 #include "foundation/file_finder.h"
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  cFile file;
+  file.Open(path, GENERIC_READ, FILE_SHARE_READ);
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(file.GetSize());
+    file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  } catch (...) {
+    file.Close();
+    throw;
+  }
+  file.Close();
+  return bytes;
+}
 
 void WriteTempFile(const std::string& tempPath, const std::function<void(cFile&)>& write) {
   cFile temp;

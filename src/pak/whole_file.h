@@ -2,8 +2,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class cFile;
+
+// Every byte of the file; throws with the system's text.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
 // Creates `tempPath`, lets `write` fill it and flushes it to disk. When anything fails the
 // temporary file is removed and the error passes on.

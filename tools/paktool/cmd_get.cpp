@@ -1,0 +1,28 @@
+#include "foundation/file.h"
+#include "pak/whole_file.h"
+#include "paktool/commands.h"
+#include "paktool/safe_write.h"
+
+namespace paktool {
+
+int RunGet(Arguments& args) {
+  std::optional<std::string> output = args.Option("-o");
+  const auto& words = args.Positional(3, 3);
+  std::uint32_t tag = ParseTag(words[1]);
+  std::int32_t index = ParseIndex(words[2]);
+  cPakFile pak(words[0], true);
+  std::vector<std::uint8_t> bytes = pak.Get(tag, index);
+  if (!output) {
+    args.out.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    return args.out ? 0 : 1;
+  }
+  WriteNewFile(*output, [&](const std::string& temp) {
+    WriteTempFile(temp, [&](cFile& file) {
+      file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    });
+  });
+  return 0;
+}
+
+}  // namespace paktool

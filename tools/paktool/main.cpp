@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "paktool/commands.h"
+
+int main(int argc, char** argv) {
+  return paktool::RunPaktool({argv + 1, argv + argc}, std::cout, std::cerr);
+}
