@@ -2,19 +2,58 @@
 
 #include <zlib.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
+namespace {
+
+// zlib's one-call compression sets up and frees about 256 KB of state per call, which dominates
+// for the many small chunks of a data pak. A kept stream, reset before each use, writes the very
+// same bytes.
+class cDeflater {
+ public:
+  cDeflater() { ready_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
+  ~cDeflater() {
+    if (ready_) deflateEnd(&stream_);
+  }
+  cDeflater(const cDeflater&) = delete;
+  cDeflater& operator=(const cDeflater&) = delete;
+
+  // True when the whole stream fitted into `capacity` bytes; `size` is then its length.
+  bool Run(const void* data, std::uint32_t size, std::uint8_t* out, std::uint32_t capacity,
+           std::uint32_t* written) {
+    if (!ready_ || deflateReset(&stream_) != Z_OK) return false;
+    stream_.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    stream_.avail_in = size;
+    stream_.next_out = out;
+    stream_.avail_out = capacity;
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) return false;
+    *written = static_cast<std::uint32_t>(stream_.total_out);
+    return true;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<std::uint8_t[]> cZip::Compress(const void* data, std::uint32_t size,
                                                std::uint32_t* compressedSize) {
+  static thread_local cDeflater deflater;
   *compressedSize = 0;
-  uLongf capacity = size + size / 1000 + 12;
+  std::uint64_t capacity = std::uint64_t{size} + size / 1000 + 12;
+  if (capacity > UINT32_MAX) return nullptr;
   std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[capacity]);
   if (!buffer) return nullptr;
-  if (compress(buffer.get(), &capacity, static_cast<const Bytef*>(data), size) != Z_OK)
+  std::uint32_t written = 0;
+  if (!deflater.Run(data, size, buffer.get(), static_cast<std::uint32_t>(capacity), &written))
     return nullptr;
-  *compressedSize = static_cast<std::uint32_t>(capacity);
+  *compressedSize = written;
   return buffer;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -92,6 +93,27 @@ TEST(Schemes, ByteOperationsAsRead) {
     EXPECT_EQ(b, c.out) << int(c.op);
     Scramble(key, &b, 1);
     EXPECT_EQ(b, c.in) << int(c.op);
+  }
+}
+
+TEST(Schemes, ZipWritesWhatTheOneCallCompressionWrites) {
+  cZip zip;
+  for (std::size_t size : {0, 1, 10, 153, 5000, 70000}) {
+    for (auto input : {NoiseBytes(size, static_cast<std::uint32_t>(size)),
+                       std::vector<std::uint8_t>(size, 'a')}) {
+      std::vector<std::uint8_t> expected(compressBound(size));
+      uLongf length = expected.size();
+      ASSERT_EQ(compress(expected.data(), &length, input.data(), size), Z_OK);
+      std::uint32_t packed_size = 0;
+      auto packed = zip.Compress(input.data(), static_cast<std::uint32_t>(size), &packed_size);
+      if (length > size + size / 1000 + 12) {  // does not fit the buffer: no result
+        EXPECT_FALSE(packed);
+        continue;
+      }
+      ASSERT_TRUE(packed) << size;
+      EXPECT_EQ(std::vector<std::uint8_t>(packed.get(), packed.get() + packed_size),
+                std::vector<std::uint8_t>(expected.begin(), expected.begin() + length));
+    }
   }
 }
 
