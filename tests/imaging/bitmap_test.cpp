@@ -186,6 +186,19 @@ TEST(Increase24Bit, SpreadsPackedIndicesThroughTheColourTable) {
   EXPECT_TRUE(bitmap.Increase24Bit());  // already 24 bits
 }
 
+TEST(Increase24Bit, ABlockTooBigToHoldNamesTheOperation) {
+  // 12 MiB at 1 bit per pixel would need 288 MiB at 24.
+  cBitmap bitmap;
+  Blank(bitmap, 1 << 24, 6, 1);
+  try {
+    bitmap.Increase24Bit();
+    FAIL() << "widened past the pixel limit";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Memory allocation failed.cBitmap::Increase24Bit");
+  }
+  EXPECT_EQ(bitmap.header.biBitCount, 1);
+}
+
 TEST(Increase24Bit, FourBitIndicesTakeTheHighNibbleFirst) {
   cBitmap bitmap;
   Blank(bitmap, 3, 1, 4);
