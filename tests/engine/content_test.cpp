@@ -77,6 +77,17 @@ TEST_F(ContentTest, ExtractedFilesLiveAsLongAsTheContentItem) {
   EXPECT_TRUE(fs::exists(ContentPath("module.pak")));
 }
 
+TEST_F(ContentTest, AModuleFileNamedOutsideTheContentFolderIsNotWritten) {
+  WriteModule({{"good.txt", "good"}, {"../escape.txt", "bad"}}, {});
+  {
+    cVistleContent content(record_.get(), index_.get());
+    EXPECT_THROW(content.ExtractFiles(), std::runtime_error);
+    EXPECT_TRUE(fs::exists(ContentPath("good.txt")));
+  }
+  EXPECT_FALSE(fs::exists(Path("escape.txt")));
+  EXPECT_FALSE(fs::exists(ContentPath("good.txt")));
+}
+
 TEST_F(ContentTest, AModuleWithoutFilesExtractsNothing) {
   WriteModule({}, {});
   cVistleContent content(record_.get(), index_.get());
