@@ -15,6 +15,8 @@ const std::vector<Command>& Commands() {
       {"module", "OUT MANIFEST", RunModule},
       {"brand", "PROGRAM MANIFEST", RunBrand},
       {"reg", "import FILE.reg | export KEY [-o OUT]", RunReg},
+      {"data", "OUT MANIFEST", RunData},
+      {"sync", "OUT MANIFEST", RunSync},
   };
   return commands;
 }

@@ -25,6 +25,8 @@ int RunDump(Arguments&);
 int RunModule(Arguments&);
 int RunBrand(Arguments&);
 int RunReg(Arguments&);
+int RunData(Arguments&);
+int RunSync(Arguments&);
 
 const std::vector<Command>& Commands();
 
