@@ -14,7 +14,17 @@ class cPakOps : public cVistleIndex {
   cPakOpsRecord& GetOps() { return ops_; }
   // 1 shifted left by the current edition number.
   std::uint32_t EditionMask() const { return ops_.EditionMask(); }
+  PakEdition& CurrentEdition() { return GetEditions().Edition(ops_.Record().edition & 31); }
+
+  // The record channel `channel` shows next: an interleaved module when the channel's countdown
+  // says so, else the next eligible regular module after the last one shown; null for none.
+  RecordPtr ChooseNext(int channel);
 
  private:
+  RecordPtr PickInterleaved(int channel);
+  // The first eligible record of the kind, in list order after `lastId`; null for none.
+  RecordPtr Rotate(int channel, int kind, std::uint32_t lastId, bool testCategory);
+  bool IsEligible(const VistleRecord& record, bool testCategory);
+
   cPakOpsRecord ops_;
 };

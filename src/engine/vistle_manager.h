@@ -1,0 +1,142 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/pak_ops.h"
+#include "engine/player_factory.h"
+#include "engine/vistle_index.h"
+#include "pak/pak_file.h"
+#include "platform/control.h"
+#include "platform/notify.h"
+#include "settings/vistle_settings.h"
+
+class cVistlePlayer;
+
+// Number of player slots; channel c plays records whose channelMask has bit c.
+constexpr int kChannelCount = 8;
+// The notification a player posts when its content has ended.
+constexpr std::int32_t kFinishCode = platform::kNotifyChannelEnded;
+// The sync file's name, in the download and the content folders alike.
+constexpr const char* kSyncFileName = "vistle.syn";
+// Suffix of the copy of the data pak taken after every successful open.
+constexpr const char* kLastGoodSuffix = ".lastgood";
+// The download log is deleted at start when it has grown beyond this many bytes.
+constexpr std::uint32_t kDownloadLogLimit = 2 * 1024 * 1024;
+
+// One player slot: the player, the record it plays and how often content started there.
+struct cVistleChannel {
+  std::unique_ptr<cVistlePlayer> player;
+  RecordPtr record;
+  std::int32_t runCount = 0;
+};
+
+// The content engine: owns the data pak and the index over it, brings them in line with the disk
+// at start, chooses and drives the content of the eight channels, applies sync files and removal
+// rules, and builds the usage statistics.
+class cVistleManager {
+ public:
+  // Opens everything; throws when the data pak, its operations record or edition table cannot
+  // be read. With allowReadOnly a data pak that cannot be written is opened for reading.
+  explicit cVistleManager(bool allowReadOnly);
+  virtual ~cVistleManager();
+  cVistleManager(const cVistleManager&) = delete;
+  cVistleManager& operator=(const cVistleManager&) = delete;
+
+  virtual void SaveOps();
+  virtual bool HasData() { return dataPak_ != nullptr; }
+  virtual bool IsReadOnly() { return readOnly_; }
+  virtual cPakOps* GetIndex() { return index_.get(); }
+  virtual bool WasChanged() { return changed_; }
+  virtual bool IsUpdateDue();
+  virtual bool IsStatsDue();
+  virtual void CheckModuleFiles();
+  virtual void ScheduleDownloads(std::int32_t kind);
+  virtual void ScheduleInterleaved(std::int32_t maximum);
+  virtual RecordPtr GetListRecord(const RecordList& list, std::size_t position);
+  virtual void PlayNext(int channel, platform::NotifyTarget* hostWindow,
+                        platform::Control* parentControl, bool interactive, std::uint8_t sound);
+  // `command` holds 512 bytes; the answering channel goes to `channel`.
+  virtual std::uint8_t HandleKey(std::uint32_t key, char* command, int* channel);
+  virtual void SetInteractive(bool interactive);
+  virtual platform::Control* GetControl(int channel);
+  virtual void ReleaseChannels();
+  virtual void Log(std::uint32_t level, const std::string& text);
+  virtual RecordList ListRecords(std::uint32_t channelMask, std::int32_t kind,
+                                 std::uint32_t requiredFlags, std::uint32_t excludedFlags,
+                                 bool ignoreEndTime, bool ignoreImpressionLimit,
+                                 bool ignoreClickLimit);
+  virtual void FreeList(RecordList& list);
+  virtual cVistlePlayer* GetPlayer(int channel);
+  virtual std::unique_ptr<cPakFile> OpenDataFile(bool allowReadOnly);
+  virtual std::unique_ptr<cPakOps> CreateIndex();
+  // False when the server record was refused.
+  virtual bool AddRecord(const VistleRecord& server);
+  virtual void ApplyRemovalRules();
+  virtual void ApplyLocalSyncFile();
+  virtual bool ApplySyncFile(const std::string& path);
+  virtual void OnSyncDownloaded(const std::string& path, std::int32_t result);
+  virtual void StampSyncTime(std::int32_t result);
+  virtual bool StartStatsUpload(platform::NotifyTarget* window);
+  virtual void BuildStats();
+  virtual void AddStat(const std::string& key, const std::string& value);
+  virtual void OnStatsUploaded(std::int32_t result);
+  virtual void OnStatsFailed() {}
+  virtual void ResetStats();
+  virtual bool IsSamePlayer(int channel);
+  virtual void CreatePlayer(int channel, platform::Control* parentControl,
+                            platform::NotifyTarget* hostWindow);
+  virtual void OpenPlayer(int channel);
+  virtual void RewindPlayer(int channel);
+  virtual void StartPlayer(int channel, std::uint8_t sound, bool interactive);
+  virtual void SwitchPlayer(int channel);
+  virtual void DeletePlayer(int channel);
+
+  const std::string& StatsText() const { return statsText_; }
+  // The statistics address: the edition's third text, the edition and the statistics text.
+  std::string StatsAddress();
+
+ protected:
+  static cVistleSettings& Settings();
+  // Every record of the data pak, whatever its edition, channels, flags or limits.
+  RecordList ListAllRecords();
+  // Loads each listed record in turn and hands it to `visit`, until that answers false.
+  void ForEachRecord(const RecordList& list, const std::function<bool(VistleRecord&)>& visit);
+  // The record's module file is present: installed, and no longer scheduled when it is current.
+  void MarkInstalled(VistleRecord& record);
+  // The module file of a record inside the content folder; empty for a name that is not bare.
+  std::string ModuleFilePath(const VistleRecord& record);
+  // Marks the downloadable records of one kind for download; -1: no maximum.
+  void Schedule(int kind, std::int32_t maximum);
+  void WithdrawMissing(cVistleIndex& sync, bool& changed);
+  void AddAndUpdate(cVistleIndex& sync, bool& changed);
+  // A player of that kind for the channel, from the installed player factory.
+  std::unique_ptr<cVistlePlayer> MakePlayer(PlayerKind kind, int channel,
+                                            platform::Control* parentControl,
+                                            platform::NotifyTarget* hostWindow);
+
+  bool readOnly_ = false;
+  std::unique_ptr<cPakFile> dataPak_;
+  std::unique_ptr<cPakOps> index_;
+  std::uint8_t downloadMode_ = 0;
+  std::uint8_t phase_ = 0;
+  RecordPtr currentDownload_;
+  RecordList downloadList_;
+  std::string transferPath_;
+  std::uint32_t downloadPosition_ = 0;
+  std::uint32_t downloadCount_ = 0;
+  bool changed_ = false;
+  std::array<cVistleChannel, kChannelCount> channels_;
+  std::string statsText_;
+
+ private:
+  void OpenData(bool allowReadOnly);
+  void KeepLastGoodCopy();
+  bool RestoreLastGoodCopy();
+  void TrimDownloadLog();
+};
+
+// The manager of this process; null while none exists.
+cVistleManager* GetVistleManager();

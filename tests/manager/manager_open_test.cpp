@@ -1,0 +1,136 @@
+// Opening the manager: the data pak and its last good copy, the download log, the file check
+// and the state queries.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/vistle_manager.h"
+#include "foundation/date_time.h"
+#include "foundation/file_finder.h"
+#include "manager/manager_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ManagerOpenTest : public ManagerFixture {
+ protected:
+  void SetTimes(std::uint64_t lastSync, std::uint64_t lastStats) {
+    cPakFile pak(settings_->opsFile, true, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
+    cPakOps ops(&pak, true);
+    ops.GetOps().Record().lastSync = lastSync;
+    ops.GetOps().Record().lastStats = lastStats;
+    ops.GetOps().Save();
+  }
+  // Overwrites the end of the data pak, where its directory and trailer live.
+  void DamageDataPak() {
+    const auto size = std::filesystem::file_size(settings_->opsFile);
+    std::fstream file(settings_->opsFile, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(size - 200));
+    file << std::string(200, '\0');
+  }
+};
+
+TEST_F(ManagerOpenTest, TheDownloadLogIsDeletedBeyondTwoMebibytes) {
+  struct Case {
+    std::size_t size;
+    bool kept;
+  };
+  for (const Case& c : {Case{2097152, true}, Case{2097153, false}, Case{10, true}}) {
+    WriteFile(settings_->logFile, c.size);
+    { cVistleManager manager(false); }
+    EXPECT_EQ(FileExists(settings_->logFile), c.kept) << c.size;
+  }
+}
+
+TEST_F(ManagerOpenTest, PublishesItselfWhileItLives) {
+  {
+    cVistleManager manager(false);
+    EXPECT_EQ(GetVistleManager(), &manager);
+    EXPECT_TRUE(manager.HasData());
+    EXPECT_FALSE(manager.IsReadOnly());
+  }
+  EXPECT_EQ(GetVistleManager(), nullptr);
+}
+
+TEST_F(ManagerOpenTest, ADataPakWithoutOperationsRecordCannotBeOpened) {
+  { cPakFile pak(settings_->opsFile, false, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE); }
+  EXPECT_THROW(cVistleManager(true), std::runtime_error);
+  EXPECT_EQ(GetVistleManager(), nullptr);
+}
+
+TEST_F(ManagerOpenTest, ADamagedDataPakIsReplacedByItsLastGoodCopy) {
+  AddRecord({1, "Kept"});
+  { cVistleManager manager(false); }
+  ASSERT_TRUE(FileExists(settings_->opsFile + ".lastgood"));
+  DamageDataPak();
+  cVistleManager manager(false);
+  RecordPtr kept = manager.GetIndex()->LoadRecord(1);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->name.str(), "Kept");
+}
+
+TEST_F(ManagerOpenTest, AMissingDataPakIsNotReplaced) {
+  { cVistleManager manager(false); }
+  std::filesystem::remove(settings_->opsFile);
+  EXPECT_THROW(cVistleManager(true), std::runtime_error);
+  EXPECT_FALSE(FileExists(settings_->opsFile));
+}
+
+TEST_F(ManagerOpenTest, ModuleFilesAreCheckedAtOpen) {
+  AddRecord({1, "Lost"});
+  std::filesystem::remove(ContentPath("Lost.pak"));
+  AddRecord({2, "Found", KIND_REGULAR, FLAG_ENABLED | FLAG_SCHEDULED});
+  WriteFile(ContentPath("Found.pak"), 1);
+  AddRecord({3, "Newer", KIND_REGULAR, FLAG_SCHEDULED},
+            [](VistleRecord& r) { r.data.latestVersion = 2; });
+  WriteFile(ContentPath("Newer.pak"), 1);
+  cVistleManager manager(false);
+  EXPECT_EQ(LogLines(), (Lines{"Lost: file not found, disabling. " + ContentPath("Lost.pak"),
+                               "Found: file found, enabling. ", "Newer: file found, enabling. "}));
+  EXPECT_EQ(manager.GetIndex()->LoadRecord(1)->data.flags, FLAG_ENABLED);
+  EXPECT_EQ(manager.GetIndex()->LoadRecord(2)->data.flags, FLAG_ENABLED | FLAG_INSTALLED);
+  EXPECT_EQ(manager.GetIndex()->LoadRecord(3)->data.flags, FLAG_SCHEDULED | FLAG_INSTALLED);
+}
+
+TEST_F(ManagerOpenTest, UpdatesAndStatisticsFallDueAfterTheirIntervals) {
+  const std::uint64_t now = Now().Value();
+  const std::uint64_t minute = 60 * kTicksPerSecond;
+  ChangeEdition(0, [](PakEdition& e, cPakEditions&) {
+    e.syncInterval = 10;
+    e.statsInterval = 2;
+  });
+  struct Case {
+    std::uint64_t lastSync, lastStats;
+    bool update, stats;
+  };
+  const Case cases[] = {
+      {now - 9 * minute, now - kTicksPerDay, false, false},
+      {now - 11 * minute, now - 3 * kTicksPerDay, true, true},
+  };
+  for (const Case& c : cases) {
+    SetTimes(c.lastSync, c.lastStats);
+    cVistleManager manager(false);
+    EXPECT_EQ(manager.IsUpdateDue(), c.update);
+    EXPECT_EQ(manager.IsStatsDue(), c.stats);
+  }
+  AddRecord({1, "Pending", KIND_REGULAR, FLAG_SCHEDULED});
+  SetTimes(now, now);
+  cVistleManager manager(false);
+  EXPECT_TRUE(manager.IsUpdateDue());
+}
+
+TEST_F(ManagerOpenTest, AReadOnlyDataPakStartsNoUpdate) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write a read-only file";
+  AddRecord({1, "Pending", KIND_REGULAR, FLAG_SCHEDULED});
+  std::filesystem::permissions(settings_->opsFile, std::filesystem::perms::owner_read);
+  EXPECT_THROW(cVistleManager(false), std::runtime_error);
+  cVistleManager manager(true);
+  EXPECT_TRUE(manager.IsReadOnly());
+  EXPECT_FALSE(manager.IsUpdateDue());
+  EXPECT_FALSE(manager.IsStatsDue());
+}
+
+}  // namespace
