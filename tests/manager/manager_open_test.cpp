@@ -1,6 +1,7 @@
 // Opening the manager: the data pak and its last good copy, the download log, the file check
 // and the state queries.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +71,26 @@ TEST_F(ManagerOpenTest, ADamagedDataPakIsReplacedByItsLastGoodCopy) {
   RecordPtr kept = manager.GetIndex()->LoadRecord(1);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->name.str(), "Kept");
+}
+
+TEST_F(ManagerOpenTest, AProcessKilledInsideABatchLosesOnlyThatBatch) {
+  AddRecord({1, "Kept"});
+  { cVistleManager manager(false); }
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Writes chunks over the directory and trailer, then dies before the batch ends.
+    cPakFile pak(settings_->opsFile, true, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
+    pak.BeginBatch();
+    for (int i = 0; i < 2000; ++i) pak.Put(TAG_PSTR, PAK_NEW_INDEX, 0, "lost in the crash");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_THROW(cPakFile(settings_->opsFile, true), std::runtime_error);
+  cVistleManager manager(false);
+  ASSERT_TRUE(manager.GetIndex()->LoadRecord(1));
+  EXPECT_EQ(manager.GetIndex()->GetPak()->Count(TAG_PSTR), 2u);  // Kept's name and file name
 }
 
 TEST_F(ManagerOpenTest, AMissingDataPakIsNotReplaced) {
