@@ -19,9 +19,9 @@ int main() {
 
   std::vector<double> millis;
   for (int round = 0; round < kRounds; ++round) {
-    cVistleComm comm(folder.Path("download.log"));
+    cVistleComm comm(folder.File("download.log"));
     auto done = std::async(std::launch::async, [&] {
-      return comm.Download(server.Address("/silent"), folder.Path("file"), "Silent");
+      return comm.Download(server.Address("/silent"), folder.File("file"), "Silent");
     });
     while (comm.GetStatusText() != "Silent") std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the request settle

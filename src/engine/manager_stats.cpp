@@ -14,13 +14,15 @@ bool HasCounts(const VistleRecord& r) {
 
 bool cVistleManager::StartStatsUpload(platform::NotifyTarget* window) {
   phase_ = 2;
+  TransferThread();
   statsText_.clear();
   BuildStats();
   if (statsText_.empty()) return false;
   const std::string address = StatsAddress();
   LogMessage(LOG_TRACE1, "Stats=%s", address);
-  (void)window;  // the upload itself is started by the transfer thread of the update cycle
-  return false;
+  TransferThread().StartUpload(address, nullptr, "Statistics", window,
+                               platform::kNotifyTransferDone);
+  return true;
 }
 
 std::string cVistleManager::StatsAddress() {

@@ -12,6 +12,7 @@
 #include "platform/control.h"
 #include "platform/notify.h"
 #include "settings/vistle_settings.h"
+#include "update/vistle_comm_thread.h"
 
 class cVistlePlayer;
 
@@ -55,6 +56,22 @@ class cVistleManager {
   virtual void CheckModuleFiles();
   virtual void ScheduleDownloads(std::int32_t kind);
   virtual void ScheduleInterleaved(std::int32_t maximum);
+  // The update cycle. Each transfer runs on the transfer thread and posts kNotifyTransferDone
+  // with its result to `window`, which hands the result to OnTransferDone on the UI thread.
+  // Download modes: 0 none after the sync, 1 every scheduled record, 2 scheduled interleaved.
+  virtual void StartUpdate(platform::NotifyTarget* window, std::uint8_t downloadMode);
+  virtual bool StartDownloads(platform::NotifyTarget* window);
+  virtual bool HasTransfer() { return transferThread_ != nullptr; }
+  virtual void CancelTransfer();
+  virtual std::uint32_t GetProgress();
+  virtual std::uint32_t GetProgressMax() { return downloadCount_ * 100; }
+  virtual std::string GetTransferStatus();
+  virtual std::string GetTransferItem();
+  virtual std::string GetTransferError();
+  // True when another transfer of the cycle was started; false when the cycle has ended.
+  virtual bool OnTransferDone(std::int32_t result);
+  virtual void EndUpdate();
+  virtual void SetAskDisconnect(bool ask);
   virtual RecordPtr GetListRecord(const RecordList& list, std::size_t position);
   virtual void PlayNext(int channel, platform::NotifyTarget* hostWindow,
                         platform::Control* parentControl, bool interactive, std::uint8_t sound);
@@ -75,6 +92,7 @@ class cVistleManager {
   // False when the server record was refused.
   virtual bool AddRecord(const VistleRecord& server);
   virtual void ApplyRemovalRules();
+  virtual void StartSync(platform::NotifyTarget* window);
   virtual void ApplyLocalSyncFile();
   virtual bool ApplySyncFile(const std::string& path);
   virtual void OnSyncDownloaded(const std::string& path, std::int32_t result);
@@ -85,6 +103,9 @@ class cVistleManager {
   virtual void OnStatsUploaded(std::int32_t result);
   virtual void OnStatsFailed() {}
   virtual void ResetStats();
+  virtual bool DownloadNext(platform::NotifyTarget* window);
+  virtual void OnModuleDownloaded(std::int32_t result);
+  virtual void EndDownloads();
   virtual bool IsSamePlayer(int channel);
   virtual void CreatePlayer(int channel, platform::Control* parentControl,
                             platform::NotifyTarget* hostWindow);
@@ -113,6 +134,8 @@ class cVistleManager {
   void WithdrawMissing(cVistleIndex& sync, bool& changed);
   void AddAndUpdate(cVistleIndex& sync, bool& changed);
   // A player of that kind for the channel, from the installed player factory.
+  // The transfer thread of this cycle, created when missing.
+  cVistleCommThread& TransferThread();
   std::unique_ptr<cVistlePlayer> MakePlayer(PlayerKind kind, int channel,
                                             platform::Control* parentControl,
                                             platform::NotifyTarget* hostWindow);
@@ -128,6 +151,7 @@ class cVistleManager {
   std::uint32_t downloadPosition_ = 0;
   std::uint32_t downloadCount_ = 0;
   bool changed_ = false;
+  std::unique_ptr<cVistleCommThread> transferThread_;
   std::array<cVistleChannel, kChannelCount> channels_;
   std::string statsText_;
 

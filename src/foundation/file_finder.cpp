@@ -1,5 +1,6 @@
 #include "foundation/file_finder.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,24 @@
 namespace {
 
 // FILETIME units of a UTC time stamp, as the finder reports file times.
+// Copies everything that is left in `in` to `out`; 0 or the system's code.
+std::uint32_t CopyRest(int in, int out) {
+  char buffer[65536];
+  for (;;) {
+    errno = 0;
+    ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return LastErrorCode();
+    if (got == 0) return 0;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(out, buffer + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return LastErrorCode();
+      done += put;
+    }
+  }
+}
+
 std::uint64_t FileTimeOf(const timespec& t) {
   constexpr std::uint64_t kEpochTicks = 116444736000000000ull;
   return kEpochTicks + static_cast<std::uint64_t>(t.tv_sec) * 10'000'000 +
@@ -97,4 +116,21 @@ std::uint32_t DeleteFileCode(const std::string& path) {
 std::uint32_t MoveFileCode(const std::string& from, const std::string& to) {
   errno = 0;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastErrorCode();
+}
+
+std::uint32_t CopyFileCode(const std::string& from, const std::string& to) {
+  errno = 0;
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return LastErrorCode();
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    std::uint32_t code = LastErrorCode();
+    close(in);
+    return code;
+  }
+  std::uint32_t code = CopyRest(in, out);
+  if (close(out) != 0 && code == 0) code = LastErrorCode();
+  close(in);
+  if (code != 0) unlink(to.c_str());
+  return code;
 }

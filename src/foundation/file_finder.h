@@ -50,3 +50,6 @@ bool FindFileName(const std::string& path, std::string& name);
 // 0 on success, else LastErrorCode().
 std::uint32_t DeleteFileCode(const std::string& path);
 std::uint32_t MoveFileCode(const std::string& from, const std::string& to);
+// Copies a file to a new file and fails when `to` exists; 0 on success, else LastErrorCode().
+// A copy that breaks off leaves nothing at `to`.
+std::uint32_t CopyFileCode(const std::string& from, const std::string& to);

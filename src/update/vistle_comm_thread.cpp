@@ -17,6 +17,7 @@ bool cVistleCommThread::StartDownload(const std::string& address, const std::str
   downloadAddress_ = address;
   localPath_ = localPath;
   itemText_ = itemText;
+  window_ = target;
   return Start(target, code);
 }
 
@@ -29,6 +30,7 @@ bool cVistleCommThread::StartUpload(const std::string& address,
   uploadAddress_ = address;
   formFields_ = formFields;
   itemText_ = itemText;
+  window_ = target;
   return Start(target, code);
 }
 

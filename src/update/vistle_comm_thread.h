@@ -22,6 +22,8 @@ class cVistleCommThread : public cThread {
   void Run() override;
   void RequestStop() override;
 
+  // The window that the running or last transfer reports to.
+  platform::NotifyTarget* Window() const { return window_; }
   cVistleComm& Comm() { return *comm_; }
   const cVistleComm& Comm() const { return *comm_; }
 
@@ -33,4 +35,5 @@ class cVistleCommThread : public cThread {
   std::string itemText_;
   std::string uploadAddress_;
   const std::vector<std::string>* formFields_ = nullptr;
+  platform::NotifyTarget* window_ = nullptr;
 };

@@ -111,4 +111,27 @@ TEST(Files, FindExistsSizeDeleteMove) {
             static_cast<std::uint32_t>(ENOENT));
 }
 
+TEST(FileFinder, CopyFileCodeMakesOnlyNewFiles) {
+  TempFolder folder;
+  std::string big(200000, 'q');
+  WriteWholeFile(folder.File("from"), big);
+  EXPECT_EQ(CopyFileCode(folder.File("from"), folder.File("to")), 0u);
+  EXPECT_EQ(ReadWholeFile(folder.File("to")), big);
+
+  WriteWholeFile(folder.File("old"), "old");
+  std::filesystem::create_directory(folder.File("dir"));
+  EXPECT_EQ(CopyFileCode(folder.File("from"), folder.File("old")),
+            static_cast<std::uint32_t>(EEXIST));
+  EXPECT_EQ(ReadWholeFile(folder.File("old")), "old");
+  EXPECT_EQ(CopyFileCode(folder.File("from"), folder.File("dir")),
+            static_cast<std::uint32_t>(EEXIST));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("dir")));
+  EXPECT_EQ(CopyFileCode(folder.File("missing"), folder.File("new")),
+            static_cast<std::uint32_t>(ENOENT));
+  EXPECT_FALSE(FileExists(folder.File("new")));
+  // A copy that cannot be read to the end leaves no new file behind.
+  EXPECT_EQ(CopyFileCode(folder.path(), folder.File("new")), static_cast<std::uint32_t>(EISDIR));
+  EXPECT_FALSE(FileExists(folder.File("new")));
+}
+
 }  // namespace

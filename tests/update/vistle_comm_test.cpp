@@ -6,7 +6,7 @@
 #include <future>
 #include <thread>
 
-#include "platform/system_query.h"
+#include "fakes/fake_system_query.h"
 #include "temp_folder.h"
 #include "test_server.h"
 
@@ -30,8 +30,8 @@ class VistleCommTest : public ::testing::Test {
       res.set_content(std::string(3000, 'x'), "application/octet-stream");
     });
   }
-  std::string LogFile() const { return folder.Path("download.log"); }
-  std::string Target() const { return folder.Path("file.pak"); }
+  std::string LogFile() const { return folder.File("download.log"); }
+  std::string Target() const { return folder.File("file.pak"); }
 
   TempFolder folder;
   TestServer server;
@@ -109,12 +109,12 @@ TEST_F(VistleCommTest, ServerClosingMidBodyLeavesNoPartialFile) {
 TEST_F(VistleCommTest, UncreatableFileReportsTheSystemTextOnOneLine) {
   server.Start();
   cVistleComm comm(LogFile());
-  std::string target = folder.Path("no\nsuch/file.pak");
+  std::string target = folder.File("no\nsuch/file.pak");
 
   EXPECT_EQ(comm.Download(server.Address("/file.pak"), target, "Aries Daily"), 200);
 
   std::string expected =
-      "No such file or directory " + folder.Path("no such/file.pak") + " Host=127.0.0.1";
+      "No such file or directory " + folder.File("no such/file.pak") + " Host=127.0.0.1";
   EXPECT_EQ(comm.GetErrorText(), expected);
   EXPECT_EQ(LastLogText(LogFile()), "Download failed: Aries Daily. " + expected);
 }
@@ -124,10 +124,10 @@ TEST_F(VistleCommTest, OnlyWebSchemesAreFetched) {
     res.set_redirect("file:///etc/hostname");
   });
   server.Start();
-  std::ofstream(folder.Path("secret")) << "secret";
+  std::ofstream(folder.File("secret")) << "secret";
   cVistleComm comm(LogFile());
   for (const std::string& address :
-       {"file://" + folder.Path("secret"), std::string("ftp://127.0.0.1/file.pak"),
+       {"file://" + folder.File("secret"), std::string("ftp://127.0.0.1/file.pak"),
         server.Address("/elsewhere")}) {
     SCOPED_TRACE(address);
     EXPECT_NE(comm.Download(address, Target(), "Aries Daily"), 0);
@@ -246,24 +246,12 @@ TEST_F(VistleCommTest, UploadRefusedByTheServer) {
             "Upload failed: Statistics. HTTP/1.1 500 Internal Server Error Host=127.0.0.1");
 }
 
-class FixedSystemQuery : public platform::SystemQuery {
- public:
-  explicit FixedSystemQuery(bool online) : online_(online) {}
-  bool IsOnline() override { return online_; }
-  std::string DisplayAdapterName() override { return {}; }
-  std::string MultimediaVersion() override { return "None"; }
-
- private:
-  bool online_;
-};
-
 TEST(IsOnlineTest, AsksTheSystemQuery) {
+  FakeSystemQuery system;
   for (bool online : {true, false}) {
-    FixedSystemQuery query(online);
-    platform::SetSystemQuery(&query);
+    system.online = online;
     EXPECT_EQ(IsOnline(), online);
   }
-  platform::SetSystemQuery(nullptr);
 }
 
 }  // namespace

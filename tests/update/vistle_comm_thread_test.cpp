@@ -32,8 +32,8 @@ class VistleCommThreadTest : public ::testing::Test {
 };
 
 TEST_F(VistleCommThreadTest, EachTransferPostsItsResult) {
-  cVistleCommThread thread(folder.Path("download.log"));
-  std::string local = folder.Path("vistle.syn");
+  cVistleCommThread thread(folder.File("download.log"));
+  std::string local = folder.File("vistle.syn");
 
   ASSERT_TRUE(
       thread.StartDownload(server.Address("/vistle.syn"), local, "Vistle list", &target, 1));
@@ -57,19 +57,19 @@ TEST_F(VistleCommThreadTest, EachTransferPostsItsResult) {
 
 TEST_F(VistleCommThreadTest, RefusedConnectionPostsMinusOneAsA32BitValue) {
   RefusingPort refusing;
-  cVistleCommThread thread(folder.Path("download.log"));
-  ASSERT_TRUE(thread.StartDownload(refusing.Address("/x"), folder.Path("x"), "x", &target, 1));
+  cVistleCommThread thread(folder.File("download.log"));
+  ASSERT_TRUE(thread.StartDownload(refusing.Address("/x"), folder.File("x"), "x", &target, 1));
   auto posted = target.Take();
   ASSERT_TRUE(posted);
   EXPECT_EQ(static_cast<std::int32_t>(posted->second), -1);
 }
 
 TEST_F(VistleCommThreadTest, RequestStopEndsTheTransferAndStillPosts) {
-  cVistleCommThread thread(folder.Path("download.log"));
+  cVistleCommThread thread(folder.File("download.log"));
   ASSERT_TRUE(
-      thread.StartDownload(server.Address("/silent"), folder.Path("s"), "Vistle list", &target, 1));
+      thread.StartDownload(server.Address("/silent"), folder.File("s"), "Vistle list", &target, 1));
   EXPECT_FALSE(
-      thread.StartDownload(server.Address("/silent"), folder.Path("s"), "again", &target, 1));
+      thread.StartDownload(server.Address("/silent"), folder.File("s"), "again", &target, 1));
   while (thread.Comm().GetStatusText() != "Vistle list") std::this_thread::yield();
 
   thread.RequestStop();
@@ -82,8 +82,8 @@ TEST_F(VistleCommThreadTest, RequestStopEndsTheTransferAndStillPosts) {
 }
 
 TEST_F(VistleCommThreadTest, DestroyingARunningThreadCancelsItsTransfer) {
-  auto thread = std::make_unique<cVistleCommThread>(folder.Path("download.log"));
-  ASSERT_TRUE(thread->StartDownload(server.Address("/silent"), folder.Path("s"), "Vistle list",
+  auto thread = std::make_unique<cVistleCommThread>(folder.File("download.log"));
+  ASSERT_TRUE(thread->StartDownload(server.Address("/silent"), folder.File("s"), "Vistle list",
                                     &target, 1));
   while (thread->Comm().GetStatusText() != "Vistle list") std::this_thread::yield();
   thread.reset();  // returns only because the transfer was cancelled
