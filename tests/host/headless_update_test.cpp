@@ -1,0 +1,133 @@
+// `saverhost --update` run as a program: it updates a data pak made by `paktool data` from a
+// sync file made by `paktool sync`, served with a module file from 127.0.0.1.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/vistle_index.h"
+#include "foundation/registry.h"
+#include "paktool/commands.h"
+#include "temp_folder.h"
+#include "test_server.h"
+
+namespace {
+
+const std::string kModule(4096, 'a');
+
+class HeadlessUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder_.File("registry"));
+    for (const char* sub : {"content", "download"})
+      std::filesystem::create_directory(folder_.File(sub));
+    ::setenv("SAVERHOST_REGISTRY_DIR", folder_.File("registry").c_str(), 1);
+    // The program names its registry key from the saver pak appended to it.
+    std::filesystem::copy_file(SAVERHOST_PATH, Program());
+    Paktool({"brand", Program(), Manifest("saver.json", R"({"title": "Update Test",
+                                                            "company": "Test Makers"})")});
+    cRegistry key;
+    ASSERT_TRUE(key.CreateKey(registry::Root::LocalMachine, "Software\\Test Makers\\Update Test"));
+    key.WriteString("OpsFile", folder_.File("data.pak"));
+    key.WriteString("VistleDir", folder_.File("content"));
+    key.WriteString("DownloadDir", folder_.File("download"));
+    key.WriteString("LogFile", folder_.File("download.log"));
+
+    const std::string edition = R"({"edition": 0, "syncUrl": ")" + server_.Address("/vistle.syn") +
+                                R"(", "statsUrl": ")" + server_.Address("/stats") + R"("})";
+    Paktool({"data", folder_.File("data.pak"),
+             Manifest("data.json", R"({"editions": [)" + edition + "]}")});
+    const std::string record = R"({"id": 1, "kind": "regular", "name": "Aries Daily",
+        "url": ")" + server_.Address("/aries.pak") +
+                               R"(", "fileName": "aries.pak", "editionMask": 1, "channelMask": 1,
+        "installedVersion": 1, "latestVersion": 1, "flags": ["enabled", "available"]})";
+    Paktool({"sync", folder_.File("server.syn"),
+             Manifest("sync.json",
+                      R"({"editions": [)" + edition + R"(], "records": [)" + record + "]}")});
+
+    server_.server.Get("/vistle.syn", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(ReadWholeFile(folder_.File("server.syn")), "application/octet-stream");
+    });
+    server_.server.Post("/stats", [](const httplib::Request&, httplib::Response&) {});
+  }
+
+  std::string Program() const { return folder_.File("saverhost"); }
+  std::string Manifest(const std::string& name, const std::string& text) const {
+    WriteWholeFile(folder_.File(name), text);
+    return folder_.File(name);
+  }
+  static void Paktool(const std::vector<std::string>& words) {
+    std::ostringstream out, err;
+    ASSERT_EQ(paktool::RunPaktool(words, out, err), 0) << err.str();
+  }
+  // Runs the program with `arguments`; its exit code, with stdout and stderr in `output`.
+  int Run(const std::string& arguments, std::string& output) {
+    FILE* pipe = ::popen(("'" + Program() + "' " + arguments + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::uint32_t RecordFlags() {
+    cPakFile pak(folder_.File("data.pak"), true, 0, PAK_COMPRESSION_ZLIB, PAK_READ);
+    cVistleIndex index(&pak, true);
+    RecordPtr record = index.LoadRecord(1);
+    return record ? record->data.flags : 0;
+  }
+
+  TempFolder folder_;
+  TestServer server_;
+};
+
+TEST_F(HeadlessUpdateTest, UpdatesTheDataPakAndInstallsTheModule) {
+  server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(kModule, "application/octet-stream");
+  });
+  server_.Start();
+  std::string output;
+
+  EXPECT_EQ(Run("--update --mode 1", output), 0) << output;
+
+  EXPECT_NE(output.find("Done: Vistle list\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Done: Statistics\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Done: Aries Daily\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Update finished. New content was installed.\n"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(folder_.File("content/aries.pak")), kModule);
+  EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_INSTALLED);
+}
+
+TEST_F(HeadlessUpdateTest, AFailedDownloadGivesExitCodeOne) {
+  server_.Start();  // the module is not there: 404
+  std::string output;
+
+  EXPECT_EQ(Run("--update", output), 1) << output;
+
+  EXPECT_NE(output.find("Error downloading Aries Daily. HTTP/1.1 404 Not Found Host=127.0.0.1\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("Update failed."), std::string::npos);
+  EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
+}
+
+TEST_F(HeadlessUpdateTest, ModeZeroOnlySyncs) {
+  server_.Start();
+  std::string output;
+  EXPECT_EQ(Run("--update --mode 0", output), 0) << output;
+  EXPECT_EQ(output.find("Aries Daily"), std::string::npos) << output;
+  EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
+}
+
+TEST_F(HeadlessUpdateTest, AnyOtherCommandLineIsAUsageError) {
+  for (const char* arguments : {"", "--update --mode 3", "--update --mode", "/s", "--mode 1"}) {
+    std::string output;
+    EXPECT_EQ(Run(arguments, output), 2) << arguments;
+    EXPECT_EQ(output, "usage: saverhost --update [--mode 0|1|2]\n");
+  }
+}
+
+}  // namespace
