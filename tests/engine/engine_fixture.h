@@ -12,6 +12,13 @@
 #include "pak/pak_saver.h"
 #include "settings/vistle_settings.h"
 
+// A field of a packed record as a value: gtest takes its arguments by reference, and a
+// reference to an unaligned field is not allowed.
+template <typename T>
+T Copy(T value) {
+  return value;
+}
+
 // A fresh temp folder per test, a private registry store and settings whose content folder is
 // "content" inside it.
 class EngineFixture : public ::testing::Test {

@@ -92,10 +92,10 @@ TEST_F(LimitsTest, DestroyingTheIndexFoldsTheRunCountsIntoTheRecordsOnce) {
   cVistleIndex reopened(pak_.get(), true);
   RecordPtr record = reopened.LoadRecord(4);
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->data.reportImpressions, 12u);
-  EXPECT_EQ(record->data.totalImpressions, 22u);
-  EXPECT_EQ(record->data.reportClicks, 1u);
-  EXPECT_EQ(record->data.totalClicks, 2u);
+  EXPECT_EQ(Copy(record->data.reportImpressions), 12u);
+  EXPECT_EQ(Copy(record->data.totalImpressions), 22u);
+  EXPECT_EQ(Copy(record->data.reportClicks), 1u);
+  EXPECT_EQ(Copy(record->data.totalClicks), 2u);
   EXPECT_EQ(record->name.str(), "Counted");
   EXPECT_FALSE(reopened.LoadRecord(99));
 }

@@ -129,39 +129,39 @@ TEST_P(UpdateFromServerTest, TakesNewerServerVersions) {
   RecordPtr stored = index_->LoadRecord(21);
   ASSERT_TRUE(stored);
   const PakIndexRecord& r = stored->data;
-  EXPECT_EQ(r.flags, c.flags) << c.what;
+  EXPECT_EQ(Copy(r.flags), c.flags) << c.what;
   if (!c.changed) {
     EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << c.what;
     EXPECT_EQ(stored->name.str(), "Local Name");
     return;
   }
   // Taken from the server.
-  EXPECT_EQ(r.kind, KIND_INTERLEAVED);
-  EXPECT_EQ(r.editionMask, 0x11u);
-  EXPECT_EQ(r.channelMask, 0x22u);
-  EXPECT_EQ(r.serverValue1, 55u);
-  EXPECT_EQ(r.contentType, 66u);
-  EXPECT_EQ(r.playerType, 77u);
-  EXPECT_EQ(r.requiredVersion, 88u);
-  EXPECT_EQ(r.baseId, -1);
-  EXPECT_EQ(r.duration, 99u);
-  EXPECT_EQ(r.maxImpressions, 101u);
-  EXPECT_EQ(r.maxRunImpressions, 102u);
-  EXPECT_EQ(r.frequency, 103u);
-  EXPECT_EQ(r.maxClicks, 104u);
-  EXPECT_EQ(r.startTime, 105u);
-  EXPECT_EQ(r.endTime, 106u);
-  EXPECT_EQ(r.serverValue2, 111u);
-  EXPECT_EQ(r.serverValue3, 112u);
-  EXPECT_EQ(r.latestVersion, c.serverVersion);
+  EXPECT_EQ(Copy(r.kind), KIND_INTERLEAVED);
+  EXPECT_EQ(Copy(r.editionMask), 0x11u);
+  EXPECT_EQ(Copy(r.channelMask), 0x22u);
+  EXPECT_EQ(Copy(r.serverValue1), 55u);
+  EXPECT_EQ(Copy(r.contentType), 66u);
+  EXPECT_EQ(Copy(r.playerType), 77u);
+  EXPECT_EQ(Copy(r.requiredVersion), 88u);
+  EXPECT_EQ(Copy(r.baseId), -1);
+  EXPECT_EQ(Copy(r.duration), 99u);
+  EXPECT_EQ(Copy(r.maxImpressions), 101u);
+  EXPECT_EQ(Copy(r.maxRunImpressions), 102u);
+  EXPECT_EQ(Copy(r.frequency), 103u);
+  EXPECT_EQ(Copy(r.maxClicks), 104u);
+  EXPECT_EQ(Copy(r.startTime), 105u);
+  EXPECT_EQ(Copy(r.endTime), 106u);
+  EXPECT_EQ(Copy(r.serverValue2), 111u);
+  EXPECT_EQ(Copy(r.serverValue3), 112u);
+  EXPECT_EQ(Copy(r.latestVersion), c.serverVersion);
   EXPECT_EQ(stored->name.str(), "Server Name");
   EXPECT_EQ(stored->fileName.str(), "server.pak");
   // Kept from the local record.
-  EXPECT_EQ(r.id, 21u);
-  EXPECT_EQ(r.category, 7);
-  EXPECT_EQ(r.installedVersion, c.localVersion);
-  EXPECT_EQ(r.reserved, 5u);
-  EXPECT_EQ(r.downloadResult, 6u);
+  EXPECT_EQ(Copy(r.id), 21u);
+  EXPECT_EQ(Copy(r.category), 7);
+  EXPECT_EQ(Copy(r.installedVersion), c.localVersion);
+  EXPECT_EQ(Copy(r.reserved), 5u);
+  EXPECT_EQ(Copy(r.downloadResult), 6u);
   const std::uint32_t counters[] = {r.reportImpressions, r.reportClicks, r.totalImpressions,
                                     r.totalClicks};
   for (int i = 0; i < 4; ++i) {
@@ -207,7 +207,7 @@ TEST_F(ServerRecordTest, FileNamesThatAreNotBareNamesAreRefused) {
     EXPECT_FALSE(index_->UpdateFromServer(*local, *server)) << bad;
     RecordPtr stored = index_->LoadRecord(31);
     EXPECT_EQ(stored->fileName.str(), "local.pak");
-    EXPECT_EQ(stored->data.installedVersion, 1u);
+    EXPECT_EQ(Copy(stored->data.installedVersion), 1u);
     EXPECT_NE(ReadFile(Path("program.log")).find(std::string("Refused index: Server Name")),
               std::string::npos);
   }

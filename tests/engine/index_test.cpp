@@ -25,17 +25,17 @@ class IndexTest : public IndexFixture {
 
 TEST_F(IndexTest, NewRecordIsEmptyShowsFrom1980To2999AndIsStored) {
   RecordPtr record = index_->NewRecord(7);
-  EXPECT_EQ(record->data.id, 7u);
-  EXPECT_EQ(record->data.flags, 0u);
-  EXPECT_EQ(record->data.startTime, FromParts(1980, 1, 1, 0, 0, 0, 0));
-  EXPECT_EQ(record->data.endTime, FromParts(2999, 12, 31, 0, 0, 0, 0));
+  EXPECT_EQ(Copy(record->data.id), 7u);
+  EXPECT_EQ(Copy(record->data.flags), 0u);
+  EXPECT_EQ(Copy(record->data.startTime), FromParts(1980, 1, 1, 0, 0, 0, 0));
+  EXPECT_EQ(Copy(record->data.endTime), FromParts(2999, 12, 31, 0, 0, 0, 0));
   EXPECT_EQ(record->name.index, PAK_NEW_INDEX);
   EXPECT_FALSE(record->name.text.has_value());
   EXPECT_EQ(pak_->GetSize(TAG_INDX, 7), 153u);
   EXPECT_EQ(pak_->Count(TAG_PSTR), 0u);
   RecordPtr loaded = index_->LoadRecord(7);
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->data.endTime, record->data.endTime);
+  EXPECT_EQ(Copy(loaded->data.endTime), Copy(record->data.endTime));
 }
 
 TEST_F(IndexTest, SavedRecordAndTextsReadBackAfterReopening) {
@@ -54,10 +54,10 @@ TEST_F(IndexTest, SavedRecordAndTextsReadBackAfterReopening) {
   index_ = std::make_unique<cVistleIndex>(pak_.get(), true);
   RecordPtr loaded = index_->LoadRecord(3);
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->data.kind, KIND_AUXILIARY);
-  EXPECT_EQ(loaded->data.maxClicks, 12u);
-  EXPECT_EQ(loaded->data.latestVersion, 9u);
-  EXPECT_EQ(loaded->data.recordVersion, INDEX_RECORD_VERSION);
+  EXPECT_EQ(Copy(loaded->data.kind), KIND_AUXILIARY);
+  EXPECT_EQ(Copy(loaded->data.maxClicks), 12u);
+  EXPECT_EQ(Copy(loaded->data.latestVersion), 9u);
+  EXPECT_EQ(Copy(loaded->data.recordVersion), INDEX_RECORD_VERSION);
   EXPECT_EQ(loaded->name.str(), "Moon");
   EXPECT_EQ(loaded->extraText.str(), "extra");
   EXPECT_EQ(loaded->url.str(), "http://127.0.0.1/moon.pak");
@@ -95,11 +95,11 @@ TEST_P(IndexUpgradeTest, OlderRecordsAreBroughtToTheCurrentFormat) {
   pak_->Put(TAG_INDX, 5, GetParam().size, &stored);
   RecordPtr record = index_->LoadRecord(5);
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->data.recordVersion, INDEX_RECORD_VERSION);
-  EXPECT_EQ(record->data.latestVersion, GetParam().expectedLatest);
-  EXPECT_EQ(record->data.installedVersion, 4u);
+  EXPECT_EQ(Copy(record->data.recordVersion), INDEX_RECORD_VERSION);
+  EXPECT_EQ(Copy(record->data.latestVersion), GetParam().expectedLatest);
+  EXPECT_EQ(Copy(record->data.installedVersion), 4u);
   // A 120-byte record ends inside the counters: the rest reads as zero.
-  EXPECT_EQ(record->data.totalClicks, GetParam().size < 153 ? 0u : 6u);
+  EXPECT_EQ(Copy(record->data.totalClicks), GetParam().size < 153 ? 0u : 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IndexUpgradeTest,

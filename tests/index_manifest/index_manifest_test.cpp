@@ -14,6 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A field of a packed record as a value: gtest takes its arguments by reference.
+template <typename T>
+T Copy(T value) {
+  return value;
+}
+
 class IndexManifestTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,9 +71,9 @@ TEST_F(IndexManifestTest, DataManifestSetsEveryFieldOfTheDataPak) {
   cPakFile pak(Path("data.pak"), true, 0, PAK_COMPRESSION_ZLIB, PAK_READ);
   cPakOps ops(&pak, true);
   const PakOpsRecord& record = ops.GetOps().Record();
-  EXPECT_EQ(record.edition, 2u);
-  EXPECT_EQ(record.lastSync, FromParts(2026, 3, 4, 5, 6, 7, 0));
-  EXPECT_EQ(record.lastStats, 1234u);
+  EXPECT_EQ(Copy(record.edition), 2u);
+  EXPECT_EQ(Copy(record.lastSync), FromParts(2026, 3, 4, 5, 6, 7, 0));
+  EXPECT_EQ(Copy(record.lastStats), 1234u);
   EXPECT_EQ(ops.EditionMask(), 4u);
   EXPECT_EQ(ops.GetOps().interleaveCount[3], 2u);
   EXPECT_EQ(ops.GetOps().interleaveInterval[3], 4u);
@@ -78,15 +84,15 @@ TEST_F(IndexManifestTest, DataManifestSetsEveryFieldOfTheDataPak) {
             "http://127.0.0.1:1/vistle.syn");
   EXPECT_EQ(ops.GetEditions().EditionText(2, cPakEditions::TEXT_STATS_URL).str(),
             "http://127.0.0.1:1/stats");
-  EXPECT_EQ(edition.syncInterval, 60u);
-  EXPECT_EQ(edition.statsInterval, 7u);
+  EXPECT_EQ(Copy(edition.syncInterval), 60u);
+  EXPECT_EQ(Copy(edition.statsInterval), 7u);
   const PakChannelEntry& channel = edition.channels[3];
-  EXPECT_EQ(channel.enabled, 1u);
-  EXPECT_EQ(channel.rect.left, -1);
-  EXPECT_EQ(channel.rect.bottom, 300);
-  EXPECT_EQ(channel.unused, 9u);
+  EXPECT_EQ(Copy(channel.enabled), 1u);
+  EXPECT_EQ(Copy(channel.rect.left), -1);
+  EXPECT_EQ(Copy(channel.rect.bottom), 300);
+  EXPECT_EQ(Copy(channel.unused), 9u);
   // Editions and channels not named keep the new-table values.
-  EXPECT_EQ(edition.channels[0].rect.right, 800);
+  EXPECT_EQ(Copy(edition.channels[0].rect.right), 800);
   EXPECT_EQ(ops.GetEditions().Edition(0).syncInterval, 1440u);
 
   EXPECT_EQ(ops.NextCategory(-1), 5);
@@ -97,16 +103,16 @@ TEST_F(IndexManifestTest, DataManifestSetsEveryFieldOfTheDataPak) {
   RecordPtr menu = ops.FindRecord(KIND_APPLICATION, "menu bar");
   ASSERT_TRUE(menu);
   const PakIndexRecord& r = menu->data;
-  EXPECT_EQ(r.id, 8u);
+  EXPECT_EQ(Copy(r.id), 8u);
   EXPECT_EQ(menu->extraText.str(), "x");
   EXPECT_EQ(menu->url.str(), "http://u");
   EXPECT_EQ(menu->fileName.str(), "menu.pak");
-  EXPECT_EQ(r.editionMask, 4u);
-  EXPECT_EQ(r.channelMask, 8u);
-  EXPECT_EQ(r.category, 5u);
-  EXPECT_EQ(r.installedVersion, 3u);
-  EXPECT_EQ(r.latestVersion, 4u);
-  EXPECT_EQ(r.flags, FLAG_ENABLED | FLAG_INSTALLED | FLAG_ONLINE_ONLY);
+  EXPECT_EQ(Copy(r.editionMask), 4u);
+  EXPECT_EQ(Copy(r.channelMask), 8u);
+  EXPECT_EQ(Copy(r.category), 5u);
+  EXPECT_EQ(Copy(r.installedVersion), 3u);
+  EXPECT_EQ(Copy(r.latestVersion), 4u);
+  EXPECT_EQ(Copy(r.flags), FLAG_ENABLED | FLAG_INSTALLED | FLAG_ONLINE_ONLY);
   const std::uint32_t numbers[] = {
       r.serverValue1,   r.contentType,       r.playerType,  r.requiredVersion, r.duration,
       r.maxImpressions, r.maxRunImpressions, r.frequency,   r.maxClicks,       r.reportImpressions,
@@ -114,15 +120,15 @@ TEST_F(IndexManifestTest, DataManifestSetsEveryFieldOfTheDataPak) {
       r.reserved,       r.downloadResult};
   const std::uint32_t expected[] = {11, 12, 100, 6, 30000, 50, 5, 3, 7, 1, 2, 3, 4, 13, 14, 15, 16};
   for (std::size_t i = 0; i < std::size(numbers); ++i) EXPECT_EQ(numbers[i], expected[i]) << i;
-  EXPECT_EQ(r.baseId, -1);
-  EXPECT_EQ(r.startTime, FromParts(2020, 1, 2, 0, 0, 0, 0));
-  EXPECT_EQ(r.endTime, 99999999999u);
+  EXPECT_EQ(Copy(r.baseId), -1);
+  EXPECT_EQ(Copy(r.startTime), FromParts(2020, 1, 2, 0, 0, 0, 0));
+  EXPECT_EQ(Copy(r.endTime), 99999999999u);
 
   RecordPtr other = ops.LoadRecord(3);
   ASSERT_TRUE(other);
-  EXPECT_EQ(other->data.kind, KIND_INTERLEAVED);
-  EXPECT_EQ(other->data.flags, FLAG_AVAILABLE | FLAG_SCHEDULED);
-  EXPECT_EQ(other->data.endTime, FromParts(2999, 12, 31, 0, 0, 0, 0));
+  EXPECT_EQ(Copy(other->data.kind), KIND_INTERLEAVED);
+  EXPECT_EQ(Copy(other->data.flags), FLAG_AVAILABLE | FLAG_SCHEDULED);
+  EXPECT_EQ(Copy(other->data.endTime), FromParts(2999, 12, 31, 0, 0, 0, 0));
   EXPECT_EQ(ops.ListRecords(0xFFFFFFFF, 0xFFFFFFFF, -1, 0xFFFFFFFF, 0, true, true, true),
             (RecordList{8, 3}));
 }
