@@ -26,10 +26,10 @@ void CopyTexts(VistleRecord& to, const VistleRecord& from) {
   to.fileName.text = from.fileName.text;
 }
 
-// The module file is joined to the content folder, so a server's name must not leave it.
+// The module file is joined to the content folder, so a server's name must name a file there.
 bool AcceptsFileName(const VistleRecord& server) {
   const std::string& name = server.fileName.str();
-  if (name.empty() || IsBareFileName(name)) return true;
+  if (IsBareFileName(name)) return true;
   LogMessage(LOG_ERROR, "Refused index: %s (file name \"%s\" is not a bare name)",
              server.name.str(), name);
   return false;

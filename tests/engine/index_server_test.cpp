@@ -196,7 +196,7 @@ std::string ReadFile(const std::string& path) {
 
 TEST_F(ServerRecordTest, FileNamesThatAreNotBareNamesAreRefused) {
   SetLogFile(Path("program.log"), false);
-  for (const char* bad : {"../escape.pak", "/etc/passwd", "sub/dir.pak", "..", "back\\slash"}) {
+  for (const char* bad : {"../escape.pak", "/etc/passwd", "sub/dir.pak", "..", "back\\slash", ""}) {
     RecordPtr server = ServerRecord(30, 9, FLAG_ENABLED);
     cPakFile::SetString(server->fileName, bad);
     RecordPtr fresh = index_->NewRecord(30);
@@ -214,12 +214,12 @@ TEST_F(ServerRecordTest, FileNamesThatAreNotBareNamesAreRefused) {
   UseDefaultLogFile(true);
 }
 
-TEST_F(ServerRecordTest, ARecordWithoutFileNameIsAccepted) {
+TEST_F(ServerRecordTest, ARecordWithoutFileNameIsRefused) {
   RecordPtr server = ServerRecord(40, 2, FLAG_ENABLED);
   cPakFile::SetString(server->fileName, nullptr);
   RecordPtr local = index_->NewRecord(40);
-  EXPECT_TRUE(index_->AddFromServer(*local, *server));
-  EXPECT_FALSE(index_->LoadRecord(40)->fileName.text.has_value());
+  EXPECT_FALSE(index_->AddFromServer(*local, *server));
+  EXPECT_FALSE(index_->LoadRecord(40));
 }
 
 }  // namespace
