@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_fixture.h"  // Copy
 #include "engine/pak_ops.h"
 #include "engine/pak_sync.h"
 #include "engine/vistle_index.h"

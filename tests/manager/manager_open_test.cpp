@@ -111,9 +111,9 @@ TEST_F(ManagerOpenTest, ModuleFilesAreCheckedAtOpen) {
   cVistleManager manager(false);
   EXPECT_EQ(LogLines(), (Lines{"Lost: file not found, disabling. " + ContentPath("Lost.pak"),
                                "Found: file found, enabling. ", "Newer: file found, enabling. "}));
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(1)->data.flags, FLAG_ENABLED);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(2)->data.flags, FLAG_ENABLED | FLAG_INSTALLED);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(3)->data.flags, FLAG_SCHEDULED | FLAG_INSTALLED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.flags), FLAG_ENABLED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.flags), FLAG_ENABLED | FLAG_INSTALLED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(3)->data.flags), FLAG_SCHEDULED | FLAG_INSTALLED);
 }
 
 TEST_F(ManagerOpenTest, UpdatesAndStatisticsFallDueAfterTheirIntervals) {

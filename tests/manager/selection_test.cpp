@@ -135,11 +135,11 @@ TEST_F(SelectionTest, InterleavedPicksTakeTurnsAndAreCounted) {
     std::string picks;
     for (int i = 0; i < 6; ++i) picks += manager.GetIndex()->ChooseNext(0)->name.str() + " ";
     EXPECT_EQ(picks, "R I1 R I2 R I1 ");
-    EXPECT_EQ(manager.GetIndex()->GetOps().Record().lastInterleaved[0], 2u);
-    EXPECT_EQ(manager.GetIndex()->GetOps().Record().lastRegular[0], 1u);
+    EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastInterleaved[0]), 2u);
+    EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastRegular[0]), 1u);
   }
-  EXPECT_EQ(LoadRecord(1)->data.totalImpressions, 3u);
-  EXPECT_EQ(LoadRecord(2)->data.totalImpressions, 2u);
+  EXPECT_EQ(Copy(LoadRecord(1)->data.totalImpressions), 3u);
+  EXPECT_EQ(Copy(LoadRecord(2)->data.totalImpressions), 2u);
 }
 
 TEST_F(SelectionTest, TheRotationContinuesAtTheNextStart) {

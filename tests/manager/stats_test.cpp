@@ -89,8 +89,8 @@ TEST_F(StatsTest, AFailedUploadGivesTheTimeBackAndKeepsTheCounts) {
   manager.OnStatsUploaded(404);
   EXPECT_EQ(settings_->playTime, 7 * kTicksPerSecond);
   EXPECT_EQ(settings_->runCount, 2);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(1)->data.reportImpressions, 12u);
-  EXPECT_EQ(manager.GetIndex()->GetOps().Record().lastStats, 0u);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.reportImpressions), 12u);
+  EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastStats), 0u);
 }
 
 TEST_F(StatsTest, ASuccessfulUploadStartsTheFiguresAfresh) {
@@ -106,8 +106,8 @@ TEST_F(StatsTest, ASuccessfulUploadStartsTheFiguresAfresh) {
   EXPECT_EQ(settings_->runCount, 0);
   RecordPtr reported = manager.GetIndex()->LoadRecord(1);
   EXPECT_EQ(reported->data.reportImpressions + reported->data.reportClicks, 0u);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(2)->data.reportImpressions, 3u);
-  EXPECT_GE(manager.GetIndex()->GetOps().Record().lastStats, before);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.reportImpressions), 3u);
+  EXPECT_GE(Copy(manager.GetIndex()->GetOps().Record().lastStats), before);
 }
 
 TEST_F(StatsTest, AReportDuringARunRestartsItsMeasurement) {

@@ -43,9 +43,9 @@ TEST_F(SyncTest, AddsUpdatesAndWithdrawsInOrder) {
   EXPECT_EQ(LogLines(), (Lines{"Applying sync file updates...", "Removed index: Gone",
                                "Updated index: Kept", "Added index: New", "Finished updates."}));
   RecordPtr gone = manager.GetIndex()->LoadRecord(2);
-  EXPECT_EQ(gone->data.flags, FLAG_ENABLED | FLAG_DELETED);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(1)->data.latestVersion, 4u);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(5)->data.flags, kServerFlags | FLAG_INSTALLED);
+  EXPECT_EQ(Copy(gone->data.flags), FLAG_ENABLED | FLAG_DELETED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.latestVersion), 4u);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(5)->data.flags), kServerFlags | FLAG_INSTALLED);
 }
 
 TEST_F(SyncTest, TheWithdrawalPassReportsAChangeEveryTime) {
@@ -152,8 +152,8 @@ TEST_F(SyncTest, RemovalReasonsInOrder) {
   }
   EXPECT_TRUE(FileExists(ContentPath("NotYet.pak")));
   EXPECT_TRUE(FileExists(ContentPath("Untouched.pak")));
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(2)->data.flags, FLAG_DELETED);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(7)->data.flags, FLAG_INSTALLED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.flags), FLAG_DELETED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(7)->data.flags), FLAG_INSTALLED);
 }
 
 TEST_F(SyncTest, ALocalSyncFileIsAppliedScheduledAndStampedAtOpen) {
@@ -167,10 +167,10 @@ TEST_F(SyncTest, ALocalSyncFileIsAppliedScheduledAndStampedAtOpen) {
   cVistleManager manager(false);
   EXPECT_FALSE(FileExists(ContentPath("vistle.syn")));
   EXPECT_TRUE(manager.WasChanged());
-  EXPECT_GE(manager.GetIndex()->GetOps().Record().lastSync, before);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(1)->data.flags, kServerFlags | FLAG_SCHEDULED);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(2)->data.flags, kServerFlags | FLAG_INSTALLED);
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(3)->data.flags, kServerFlags | FLAG_SCHEDULED);
+  EXPECT_GE(Copy(manager.GetIndex()->GetOps().Record().lastSync), before);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.flags), kServerFlags | FLAG_SCHEDULED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.flags), kServerFlags | FLAG_INSTALLED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(3)->data.flags), kServerFlags | FLAG_SCHEDULED);
 }
 
 }  // namespace
