@@ -20,19 +20,28 @@
 
 namespace {
 
-std::string Folder() {
-  static const std::string folder = [] {
+// A folder of this run's own, removed when the run ends.
+class cFuzzFolder {
+ public:
+  cFuzzFolder() {
     // Memory-backed when possible: compaction flushes to disk on every run.
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                      ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
     std::string pattern = (base / "fuzz_pak.XXXXXX").string();
-    std::string made = mkdtemp(pattern.data());
-    setenv("SAVERHOST_REGISTRY_DIR", made.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return made;
-  }();
-  return folder;
+    path_ = mkdtemp(pattern.data());
+    setenv("SAVERHOST_REGISTRY_DIR", path_.c_str(), 1);
+  }
+  ~cFuzzFolder() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& Folder() {
+  static const cFuzzFolder folder;
+  return folder.path();
 }
 
 template <typename F>

@@ -14,8 +14,9 @@ bool cPakDirectory::Parse(const std::vector<std::uint8_t>& bytes) {
   reserved_ = header.reserved;
   capacity_ = header.capacity;
   entries_.resize(header.count);
-  std::memcpy(entries_.data(), bytes.data() + PAK_HEADER_SIZE,
-              std::size_t{header.count} * PAK_ENTRY_SIZE);
+  if (header.count > 0)
+    std::memcpy(entries_.data(), bytes.data() + PAK_HEADER_SIZE,
+                std::size_t{header.count} * PAK_ENTRY_SIZE);
   Rebuild();
   return true;
 }
@@ -24,7 +25,8 @@ std::vector<std::uint8_t> cPakDirectory::Serialize() const {
   std::vector<std::uint8_t> bytes(ByteLength());
   PakDirectoryHeader header{PAK_DIRECTORY_MAGIC, reserved_, capacity_, Count()};
   std::memcpy(bytes.data(), &header, PAK_HEADER_SIZE);
-  std::memcpy(bytes.data() + PAK_HEADER_SIZE, entries_.data(), entries_.size() * PAK_ENTRY_SIZE);
+  if (!entries_.empty())
+    std::memcpy(bytes.data() + PAK_HEADER_SIZE, entries_.data(), entries_.size() * PAK_ENTRY_SIZE);
   return bytes;
 }
 
@@ -65,8 +67,9 @@ void cPakDirectory::MarkDeleted(int slot) {
   if (entry.deleted) return;
   entry.deleted = 1;
   ++deleted_;
-  live_.erase(Key(entry.tag, entry.index));
-  std::vector<int>& slots = by_tag_[entry.tag];
+  const std::uint32_t tag = entry.tag;
+  live_.erase(Key(tag, entry.index));
+  std::vector<int>& slots = by_tag_[tag];
   auto it = std::lower_bound(slots.begin(), slots.end(), slot);
   if (it != slots.end() && *it == slot) slots.erase(it);
 }
@@ -107,17 +110,19 @@ void cPakDirectory::Rebuild() {
 // Adds one slot to the lookup tables. A damaged file may repeat a live (tag, index); the first
 // slot wins, as a scan in slot order would find it.
 void cPakDirectory::Index(int slot) {
-  const PakDirectoryEntry& entry = entries_[slot];
+  // Copies, not references: the packed entry's fields are not aligned.
+  const PakDirectoryEntry entry = entries_[slot];
+  const std::uint32_t tag = entry.tag;
+  const std::int32_t index = entry.index;
   std::uint64_t end = std::uint64_t{entry.offset} + entry.storedSize;
   data_end_ = static_cast<std::uint32_t>(std::max<std::uint64_t>(data_end_, end));
-  auto& largest = largest_.try_emplace(entry.tag, 0).first->second;
-  largest = std::max(largest, entry.index);
+  auto& largest = largest_.try_emplace(tag, 0).first->second;
+  largest = std::max(largest, index);
   if (entry.deleted) {
     ++deleted_;
     return;
   }
-  if (live_.try_emplace(Key(entry.tag, entry.index), slot).second)
-    by_tag_[entry.tag].push_back(slot);
+  if (live_.try_emplace(Key(tag, index), slot).second) by_tag_[tag].push_back(slot);
 }
 
 void cPakDirectory::RecomputeDataEnd() {

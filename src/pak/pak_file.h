@@ -68,7 +68,7 @@ class cPakFile {
   T GetRecord(std::uint32_t tag, std::int32_t index) {
     T record{};
     auto bytes = Get(tag, index);
-    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(T)));
+    if (!bytes.empty()) std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(T)));
     return record;
   }
   template <typename T>

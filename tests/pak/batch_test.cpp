@@ -43,12 +43,13 @@ void ExpectLookupsMatchScan(const cPakFile& pak) {
     std::int32_t largest = 0;
     std::vector<std::int32_t> order;
     for (std::uint32_t slot = 0; slot < directory.Count(); ++slot) {
-      const PakDirectoryEntry& e = directory.Entry(static_cast<int>(slot));
+      const PakDirectoryEntry e = directory.Entry(static_cast<int>(slot));
+      const std::int32_t index = e.index;
       if (e.tag != tag) continue;
-      largest = std::max(largest, e.index);
+      largest = std::max(largest, index);
       if (e.deleted) continue;
       ++live;
-      order.push_back(e.index);
+      order.push_back(index);
       EXPECT_EQ(pak.Find(tag, e.index), static_cast<int>(slot));
     }
     EXPECT_EQ(pak.Count(tag), live);

@@ -22,9 +22,9 @@ TEST(PakLayout, NewPakIs170BytesWithEmptyDirectory) {
   EXPECT_EQ(std::memcmp(file.data(), header, 16), 0);
   PakTrailer trailer = TrailerOf(file);
   EXPECT_EQ(std::memcmp(&trailer.magic, "pakh", 4), 0);
-  EXPECT_EQ(trailer.dataLength, 0u);
-  EXPECT_EQ(trailer.directoryLength, 16u);
-  EXPECT_EQ(trailer.pakStart, 0u);
+  EXPECT_EQ(Copy(trailer.dataLength), 0u);
+  EXPECT_EQ(Copy(trailer.directoryLength), 16u);
+  EXPECT_EQ(Copy(trailer.pakStart), 0u);
   EXPECT_EQ(trailer.scrambling, 0);
   EXPECT_EQ(trailer.compression, 2);
   for (std::uint8_t b : trailer.reserved0) EXPECT_EQ(b, 0);
@@ -39,18 +39,18 @@ TEST(PakLayout, FirstPlainPutGrowsDirectoryTo200Slots) {
   EXPECT_EQ(std::memcmp(file.data(), "0123456789", 10), 0);
   PakDirectoryHeader header;
   std::memcpy(&header, file.data() + 10, sizeof(header));
-  EXPECT_EQ(header.capacity, 200u);
-  EXPECT_EQ(header.count, 1u);
+  EXPECT_EQ(Copy(header.capacity), 200u);
+  EXPECT_EQ(Copy(header.count), 1u);
   PakDirectoryEntry entry;
   std::memcpy(&entry, file.data() + 10 + 16, sizeof(entry));
-  EXPECT_EQ(entry.tag, MakeTag("DATA"));
-  EXPECT_EQ(entry.index, 1);
-  EXPECT_EQ(entry.offset, 0u);
-  EXPECT_EQ(entry.storedSize, 10u);
-  EXPECT_EQ(entry.unpackedSize, 10u);
+  EXPECT_EQ(Copy(entry.tag), MakeTag("DATA"));
+  EXPECT_EQ(Copy(entry.index), 1);
+  EXPECT_EQ(Copy(entry.offset), 0u);
+  EXPECT_EQ(Copy(entry.storedSize), 10u);
+  EXPECT_EQ(Copy(entry.unpackedSize), 10u);
   EXPECT_EQ(entry.deleted, 0);
-  EXPECT_EQ(TrailerOf(file).dataLength, 10u);
-  EXPECT_EQ(TrailerOf(file).directoryLength, 4616u);
+  EXPECT_EQ(Copy(TrailerOf(file).dataLength), 10u);
+  EXPECT_EQ(Copy(TrailerOf(file).directoryLength), 4616u);
 }
 
 }  // namespace

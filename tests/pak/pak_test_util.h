@@ -44,3 +44,10 @@ void ExpectError(F call, const std::string& message) {
     EXPECT_EQ(std::string(e.what()), message);
   }
 }
+
+// A field of a packed record as a value: gtest takes its arguments by reference, and a
+// reference to an unaligned field is not allowed.
+template <typename T>
+T Copy(T value) {
+  return value;
+}

@@ -109,7 +109,7 @@ TEST_F(PaktoolTest, ModuleFromManifest) {
   EXPECT_EQ(module.HeaderText().str(), "Daily horoscope");
   EXPECT_EQ(module.FileCount(), 2);
   EXPECT_EQ(module.LoadVariable(1).value.str(), "day");
-  EXPECT_EQ(module.GetKey(0).record.keyCode, 0x74u);
+  EXPECT_EQ(Copy(module.GetKey(0).record.keyCode), 0x74u);
   EXPECT_EQ(module.GetKey(0).command.str(), "gedit notes");
   EXPECT_EQ(module.GetKey(1).record.kind, 1);
   cPakVistleFile second(&pak, true, 2);
@@ -158,13 +158,13 @@ TEST_F(PaktoolTest, BrandedProgramStillRunsAndOpensItsPak) {
     EXPECT_EQ(pak.PakStart(), image.size());
     EXPECT_EQ(pak.Info().Title(), "Daily Stars");
     EXPECT_EQ(pak.Info().Company(), "Maker");
-    EXPECT_EQ(pak.Info().Record().previewIndex, 1);
+    EXPECT_EQ(Copy(pak.Info().Record().previewIndex), 1);
     cPakImage preview(&pak, true, 1);
     EXPECT_EQ(preview.FileName().str(), "preview.jpg");
     EXPECT_EQ(preview.Record().imageType, 2);
     cPakSettingsFXS settings(&pak, true);
     EXPECT_EQ(settings.LinkTarget(0).str(), "http://127.0.0.1/");
-    EXPECT_EQ(settings.Record().pictureIndex, 2);
+    EXPECT_EQ(Copy(settings.Record().pictureIndex), 2);
   }
   auto branded = ReadAll(program);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), branded.begin()));

@@ -79,7 +79,7 @@ TEST_F(RecordsTest, FileExtractsIntoFolderAndIsDeletedWithItsObject) {
     {
       cPakVistleFile file(&pak, true, 1);
       EXPECT_EQ(file.Name(), "movie.html");
-      EXPECT_EQ(file.Record().tag, TAG_FILE);
+      EXPECT_EQ(Copy(file.Record().tag), TAG_FILE);
       file.Extract(folder);
       extracted = file.ExtractedPath();
       EXPECT_EQ(extracted, dir_.File("out/movie.html"));
@@ -163,17 +163,17 @@ TEST_F(RecordsTest, NewDataPakRecords) {
   EXPECT_EQ(ops.EditionMask(), 1u);
   auto table = pak.GetRecord<PakEditionTable>(TAG_EDIT, 1);
   for (const PakEdition& edition : table.editions) {
-    EXPECT_EQ(edition.syncInterval, 1440u);
-    EXPECT_EQ(edition.statsInterval, 1440u);
-    EXPECT_EQ(edition.syncUrl.index, PAK_NEW_INDEX);
+    EXPECT_EQ(Copy(edition.syncInterval), 1440u);
+    EXPECT_EQ(Copy(edition.statsInterval), 1440u);
+    EXPECT_EQ(Copy(edition.syncUrl.index), PAK_NEW_INDEX);
     for (const PakChannelEntry& channel : edition.channels) {
-      EXPECT_EQ(channel.enabled, 0u);
-      EXPECT_EQ(channel.rect.left, 0);
-      EXPECT_EQ(channel.rect.top, 0);
-      EXPECT_EQ(channel.rect.right, 800);
-      EXPECT_EQ(channel.rect.bottom, 600);
-      EXPECT_EQ(channel.interleaveInterval, 1u);
-      EXPECT_EQ(channel.interleaveCount, 0u);
+      EXPECT_EQ(Copy(channel.enabled), 0u);
+      EXPECT_EQ(Copy(channel.rect.left), 0);
+      EXPECT_EQ(Copy(channel.rect.top), 0);
+      EXPECT_EQ(Copy(channel.rect.right), 800);
+      EXPECT_EQ(Copy(channel.rect.bottom), 600);
+      EXPECT_EQ(Copy(channel.interleaveInterval), 1u);
+      EXPECT_EQ(Copy(channel.interleaveCount), 0u);
     }
   }
 }

@@ -72,7 +72,7 @@ TEST_F(SaverPakTest, BrandedProgramOpensAsPakBehindItsImage) {
   EXPECT_TRUE(std::equal(host_.begin(), host_.end(), file.begin()));
   EXPECT_EQ(pak.Info().Title(), "Daily Stars");
   EXPECT_EQ(pak.Info().Company(), "Maker");
-  EXPECT_EQ(pak.Info().Record().previewIndex, 1);
+  EXPECT_EQ(Copy(pak.Info().Record().previewIndex), 1);
   cPakImage preview(&pak, true, 1);
   EXPECT_EQ(preview.FileName().str(), "preview.bmp");
   EXPECT_EQ(preview.Record().imageType, 1);
@@ -105,8 +105,8 @@ TEST_F(SaverPakTest, PreviewIsExtractedBesideTheProgramAndRemovedAfter) {
 
   cImage image;
   pak.Info().LoadPreview(image);
-  EXPECT_EQ(image.header.biWidth, 2);
-  EXPECT_EQ(image.header.biHeight, 2);
+  EXPECT_EQ(Copy(image.header.biWidth), 2);
+  EXPECT_EQ(Copy(image.header.biHeight), 2);
 }
 
 TEST_F(SaverPakTest, ExistingPreviewFileIsUsedAndKept) {
@@ -126,9 +126,9 @@ TEST_F(SaverPakTest, SettingsLinksResolveRegistryReferences) {
   EXPECT_EQ(settings.LinkTarget(0).str(), "http://127.0.0.1/");
   EXPECT_EQ(settings.LinkTarget(1).str(), "");  // missing value: no link
   EXPECT_EQ(settings.LinkTarget(2).str(), "http://127.0.0.1/home");
-  EXPECT_EQ(settings.Record().links[2].rect.left, 256);
+  EXPECT_EQ(Copy(settings.Record().links[2].rect.left), 256);
   EXPECT_EQ(settings.LinkTarget(3).str(), "");
-  EXPECT_EQ(settings.Record().pictureIndex, PAK_NEW_INDEX);
+  EXPECT_EQ(Copy(settings.Record().pictureIndex), PAK_NEW_INDEX);
   bool called = false;
   settings.LoadPicture([&](std::uint32_t, std::uint8_t, const std::string&) { called = true; });
   EXPECT_FALSE(called);

@@ -44,7 +44,7 @@ TEST(Schemes, SmallChunksAreStoredPlainUnderZlib) {
   cPakFile pak(dir.File("a.pak"), false, 0, 2, PAK_READ_WRITE);
   pak.Put(kData, 1, 10, "0123456789");
   EXPECT_EQ(pak.Directory().Entry(0).compression, 0);
-  EXPECT_EQ(pak.Directory().Entry(0).storedSize, 10u);
+  EXPECT_EQ(Copy(pak.Directory().Entry(0).storedSize), 10u);
 }
 
 TEST(Schemes, ScramblingUsesEightPairsFromEachRunStart) {
