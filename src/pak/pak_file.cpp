@@ -262,8 +262,9 @@ void cPakFile::GetString(PakStringRef& ref) {
     return;
   }
   std::vector<std::uint8_t> bytes = Get(TAG_PSTR, ref.index);
-  const char* text = reinterpret_cast<const char*>(bytes.data());
-  ref.text.emplace(text, strnlen(text, bytes.size()));
+  // The text ends at its zero byte, or with the chunk when a damaged chunk has none.
+  auto end = std::find(bytes.begin(), bytes.end(), 0);
+  ref.text.emplace(bytes.begin(), end);
 }
 
 std::int32_t cPakFile::SaveString(PakStringRef& ref, const char* text) {

@@ -69,6 +69,28 @@ TEST(DamagedPak, UnknownDirectoryScramblingIsRejected) {
   ExpectError([&] { cPakFile pak(path, true); }, "Uknown encryption scheme.");
 }
 
+TEST(DamagedPak, StringChunksWithoutTerminatorOrBytes) {
+  TempFolder dir;
+  std::string path = dir.File("a.pak");
+  {
+    cPakFile pak(path, false, 0, 0, PAK_READ_WRITE);
+    pak.Put(TAG_PSTR, 1, 3, "abc");  // no terminator
+    pak.Put(TAG_PSTR, 2, 1, "x");
+  }
+  auto file = ReadAll(path);  // make the second chunk claim no bytes at all
+  std::uint32_t zero = 0;
+  std::memcpy(file.data() + 4 + 16 + 23 + 12, &zero, 4);
+  std::memcpy(file.data() + 4 + 16 + 23 + 16, &zero, 4);
+  WriteAll(path, file);
+  cPakFile pak(path, true);
+  PakStringRef first(PakTextRef{1, 0}), second(PakTextRef{2, 0});
+  pak.GetString(first);
+  pak.GetString(second);
+  EXPECT_EQ(first.str(), "abc");
+  ASSERT_TRUE(second.text);
+  EXPECT_EQ(second.str(), "");
+}
+
 TEST(DamagedPak, MissingFileFailsWithSystemText) {
   TempFolder dir;
   try {
