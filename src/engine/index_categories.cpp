@@ -31,9 +31,8 @@ void cVistleIndex::SaveCategory(std::int32_t id, VistleCategory& category) {
 void cVistleIndex::DeleteCategory(std::int32_t id) {
   CategoryPtr category = LoadCategory(id);
   if (!category) return;
-  for (const PakStringRef* text : {&category->first, &category->second}) {
-    if (pak_->Find(TAG_PSTR, text->index) >= 0) pak_->Delete(TAG_PSTR, text->index);
-  }
+  pak_->Delete(TAG_PSTR, category->first.index);
+  pak_->Delete(TAG_PSTR, category->second.index);
   pak_->Delete(TAG_CHAN, id);
 }
 
