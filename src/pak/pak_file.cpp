@@ -161,6 +161,7 @@ std::int32_t cPakFile::Put(std::uint32_t tag, std::int32_t index, std::uint32_t 
                            const void* data) {
   if (!data) throw std::runtime_error("cPakFile::Put - received NULL data pointer.");
   if (size == 0) size = static_cast<std::uint32_t>(std::strlen(static_cast<const char*>(data)) + 1);
+  CheckChunkSchemes(trailer_.scrambling, trailer_.compression);  // before the directory changes
   int slot = -1;
   if (index == PAK_NEW_INDEX)
     index = NextIndex(tag);

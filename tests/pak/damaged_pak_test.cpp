@@ -91,6 +91,22 @@ TEST(DamagedPak, StringChunksWithoutTerminatorOrBytes) {
   EXPECT_EQ(second.str(), "");
 }
 
+TEST(DamagedPak, UnknownCompressionForNewChunksLeavesTheDirectoryAlone) {
+  TempFolder dir;
+  std::string path = dir.File("a.pak");
+  {
+    cPakFile pak(path, false, 0, 0, PAK_READ_WRITE);
+    pak.Put(TAG_PSTR, 1, 0, "kept");
+  }
+  auto file = ReadAll(path);
+  file[file.size() - 5] = 9;  // trailer byte 149
+  WriteAll(path, file);
+  cPakFile pak(path, true, 0, 0, PAK_READ_WRITE);
+  ExpectError([&] { pak.Put(TAG_PSTR, 1, 0, "new"); }, "Unknown compression scheme.");
+  EXPECT_EQ(pak.Directory().Count(), 1u);
+  EXPECT_EQ(pak.Get(TAG_PSTR, 1), Bytes(std::string("kept") + '\0'));
+}
+
 TEST(DamagedPak, MissingFileFailsWithSystemText) {
   TempFolder dir;
   try {
