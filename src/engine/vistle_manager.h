@@ -133,9 +133,9 @@ class cVistleManager {
   void Schedule(int kind, std::int32_t maximum);
   void WithdrawMissing(cVistleIndex& sync, bool& changed);
   void AddAndUpdate(cVistleIndex& sync, bool& changed);
-  // A player of that kind for the channel, from the installed player factory.
   // The transfer thread of this cycle, created when missing.
   cVistleCommThread& TransferThread();
+  // A player of that kind for the channel, from the installed player factory.
   std::unique_ptr<cVistlePlayer> MakePlayer(PlayerKind kind, int channel,
                                             platform::Control* parentControl,
                                             platform::NotifyTarget* hostWindow);
