@@ -1,6 +1,9 @@
 // Opening the manager: the data pak and its last good copy, the download log, the file check
 // and the state queries.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,15 +146,42 @@ TEST_F(ManagerOpenTest, UpdatesAndStatisticsFallDueAfterTheirIntervals) {
   EXPECT_TRUE(manager.IsUpdateDue());
 }
 
+// Makes a file that even root cannot open for writing: immutable where the file system allows
+// it, read-only otherwise. False when neither is possible.
+bool SetUnwritable(const std::string& path, bool on) {
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(
+        path, on ? std::filesystem::perms::owner_read : std::filesystem::perms::owner_all);
+    return true;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  int flags = 0;
+  bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) ::close(fd);
+  return done;
+}
+
 TEST_F(ManagerOpenTest, AReadOnlyDataPakStartsNoUpdate) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write a read-only file";
   AddRecord({1, "Pending", KIND_REGULAR, FLAG_SCHEDULED});
-  std::filesystem::permissions(settings_->opsFile, std::filesystem::perms::owner_read);
+  AddRecord({2, "Lost"});
+  std::filesystem::remove(ContentPath("Lost.pak"));
+  if (!SetUnwritable(settings_->opsFile, true)) GTEST_SKIP() << "cannot make a file unwritable";
+  struct Restore {
+    std::string path;
+    ~Restore() { SetUnwritable(path, false); }
+  } restore{settings_->opsFile};
   EXPECT_THROW(cVistleManager(false), std::runtime_error);
-  cVistleManager manager(true);
-  EXPECT_TRUE(manager.IsReadOnly());
-  EXPECT_FALSE(manager.IsUpdateDue());
-  EXPECT_FALSE(manager.IsStatsDue());
+  {
+    cVistleManager manager(true);
+    EXPECT_TRUE(manager.IsReadOnly());
+    EXPECT_FALSE(manager.IsUpdateDue());
+    EXPECT_FALSE(manager.IsStatsDue());
+    // The start-up corrections that would write are left out.
+    EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.flags), FLAG_ENABLED | FLAG_INSTALLED);
+  }
+  EXPECT_TRUE(LogLines().empty());
 }
 
 }  // namespace
