@@ -18,6 +18,7 @@ bool cVistleCommThread::StartDownload(const std::string& address, const std::str
   localPath_ = localPath;
   itemText_ = itemText;
   window_ = target;
+  comm_->ResetWork();  // the progress starts from nothing, not from the last transfer's end
   return Start(target, code);
 }
 
@@ -31,6 +32,7 @@ bool cVistleCommThread::StartUpload(const std::string& address,
   formFields_ = formFields;
   itemText_ = itemText;
   window_ = target;
+  comm_->ResetWork();  // the progress starts from nothing, not from the last transfer's end
   return Start(target, code);
 }
 

@@ -14,6 +14,7 @@
 #include "manager/manager_fixture.h"
 #include "temp_folder.h"
 #include "test_server.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST_F(UpdateCycleTest, CancellingAStalledSyncChangesNothing) {
   server_.Start();
   cVistleManager manager(false);
   manager.StartUpdate(&window_, 1);
-  while (manager.GetTransferStatus() != "Vistle list") std::this_thread::yield();
+  ASSERT_TRUE(WaitUntil([&] { return manager.GetTransferStatus() == "Vistle list"; }));
 
   manager.CancelTransfer();
 
@@ -307,7 +308,7 @@ TEST_F(UpdateCycleTest, ProgressCountsFinishedDownloadsAndTheCurrentOnesBytes) {
   auto first = window_.Take();
   ASSERT_TRUE(first);
   ASSERT_TRUE(manager.OnTransferDone(static_cast<std::int32_t>(first->second)));
-  while (manager.GetProgress() < 150) std::this_thread::yield();
+  WaitUntil([&] { return manager.GetProgress() >= 150; });
 
   EXPECT_EQ(manager.GetProgress(), 150u);
   EXPECT_EQ(manager.GetProgressMax(), 300u);
@@ -317,6 +318,40 @@ TEST_F(UpdateCycleTest, ProgressCountsFinishedDownloadsAndTheCurrentOnesBytes) {
   server_.Release();
   EXPECT_EQ(RunCycle(manager), (Results{{0, ""}, {0, ""}}));
   EXPECT_EQ(manager.GetProgress(), 300u);  // no transfer left: only the finished downloads
+}
+
+// 60 MB in, the byte count times 100 no longer fits 32 bits; the progress must still be right.
+TEST_F(UpdateCycleTest, ProgressOfALargeDownloadDoesNotOverflow) {
+  constexpr std::size_t kSize = 120'000'000, kChunk = 1'000'000;
+  server_.server.Get("/big.pak", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(kSize, "application/octet-stream",
+                             [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (offset >= kSize / 2) server_.Hold();
+                               static const std::string chunk(kChunk, 'b');
+                               sink.write(chunk.data(), chunk.size());
+                               return true;
+                             });
+  });
+  NewSyncFile(Path("server.syn"), {});
+  SetAddresses(Path("server.syn"), server_.Address("/vistle.syn"));
+  AddRecord(Path("server.syn"), {1, "big", KIND_REGULAR, kOffered}, [&](VistleRecord& r) {
+    r.data.installedVersion = r.data.latestVersion = 1;
+    cPakFile::SetString(r.url, server_.Address("/big.pak").c_str());
+  });
+  server_.Start();
+  cVistleManager manager(false);
+  manager.StartUpdate(&window_, 1);
+  auto sync = window_.Take();
+  ASSERT_TRUE(sync);
+  ASSERT_TRUE(manager.OnTransferDone(static_cast<std::int32_t>(sync->second)));
+  WaitUntil([&] { return manager.GetProgress() >= 50; });
+
+  EXPECT_EQ(manager.GetProgress(), 50u);
+  EXPECT_EQ(manager.GetProgressMax(), 100u);
+
+  manager.CancelTransfer();
+  EXPECT_EQ(RunCycle(manager).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(DownloadPath("big.pak")));
 }
 
 TEST_F(UpdateCycleTest, ARefusedFileNameIsPassedOver) {

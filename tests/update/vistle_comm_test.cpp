@@ -9,6 +9,7 @@
 #include "fakes/fake_system_query.h"
 #include "temp_folder.h"
 #include "test_server.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -149,8 +150,7 @@ TEST_F(VistleCommTest, ProgressFollowsTheBytes) {
   auto done = std::async(std::launch::async, [&] {
     return comm.Download(server.Address("/slow.pak"), Target(), "Taurus Daily");
   });
-  while (comm.GetWorkPosition() < 1000 && done.wait_for(1ms) != std::future_status::ready) {
-  }
+  WaitUntil([&] { return comm.GetWorkPosition() >= 1000; });
   EXPECT_EQ(comm.GetWorkPosition(), 1000);
   EXPECT_EQ(comm.GetWorkMax(), 2000);
   EXPECT_EQ(comm.GetStatusText(), "Taurus Daily");  // connected: the item is shown
@@ -189,9 +189,9 @@ TEST_F(VistleCommTest, CancelEndsAStalledTransfer) {
     auto done = std::async(std::launch::async, [&] {
       return comm.Download(server.Address(c.path), Target(), "Gemini Daily");
     });
-    while (comm.GetStatusText() != "Gemini Daily" || comm.GetWorkPosition() < c.bytesBefore) {
-      std::this_thread::sleep_for(1ms);
-    }
+    EXPECT_TRUE(WaitUntil([&] {
+      return comm.GetStatusText() == "Gemini Daily" && comm.GetWorkPosition() >= c.bytesBefore;
+    }));
     comm.Cancel();
     ASSERT_EQ(done.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(done.get(), c.result);

@@ -7,6 +7,7 @@
 #include "fakes/fake_notify.h"
 #include "temp_folder.h"
 #include "test_server.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(VistleCommThreadTest, RequestStopEndsTheTransferAndStillPosts) {
       thread.StartDownload(server.Address("/silent"), folder.File("s"), "Vistle list", &target, 1));
   EXPECT_FALSE(
       thread.StartDownload(server.Address("/silent"), folder.File("s"), "again", &target, 1));
-  while (thread.Comm().GetStatusText() != "Vistle list") std::this_thread::yield();
+  ASSERT_TRUE(WaitUntil([&] { return thread.Comm().GetStatusText() == "Vistle list"; }));
 
   thread.RequestStop();
 
@@ -85,7 +86,7 @@ TEST_F(VistleCommThreadTest, DestroyingARunningThreadCancelsItsTransfer) {
   auto thread = std::make_unique<cVistleCommThread>(folder.File("download.log"));
   ASSERT_TRUE(thread->StartDownload(server.Address("/silent"), folder.File("s"), "Vistle list",
                                     &target, 1));
-  while (thread->Comm().GetStatusText() != "Vistle list") std::this_thread::yield();
+  ASSERT_TRUE(WaitUntil([&] { return thread->Comm().GetStatusText() == "Vistle list"; }));
   thread.reset();  // returns only because the transfer was cancelled
   EXPECT_EQ(target.Pending(), 1u);
 }
