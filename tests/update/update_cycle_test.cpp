@@ -130,7 +130,7 @@ TEST_F(UpdateCycleTest, TheSyncFileIsDownloadedAndApplied) {
   EXPECT_EQ(added->name.str(), "m1");
   EXPECT_TRUE(added->data.flags & FLAG_SCHEDULED);
   EXPECT_TRUE(manager.WasChanged());
-  EXPECT_GE(manager.GetIndex()->GetOps().Record().lastSync, before);
+  EXPECT_GE(Copy(manager.GetIndex()->GetOps().Record().lastSync), before);
   EXPECT_FALSE(std::filesystem::exists(DownloadPath("vistle.syn")));
   EXPECT_TRUE(HasLine("Download success: Vistle list"));
   EXPECT_TRUE(HasLine("Added index: m1"));
@@ -158,8 +158,8 @@ TEST_F(UpdateCycleTest, StatisticsArePostedToTheEditionsAddress) {
   EXPECT_EQ(statsTargets_[0],
             "/stats?EditionId=0&S3=5400&S5=3&S6=1&S7=0&S8=Example%20Display%20Adapter&S9=7"
             "&S1A1=Aries%20Daily&S1C1=12&S2A1=Aries%20Daily&S2C1=1&S1=1&S2=1");
-  EXPECT_EQ(manager.GetIndex()->LoadRecord(1)->data.reportImpressions, 0u);
-  EXPECT_NE(manager.GetIndex()->GetOps().Record().lastStats, 0u);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.reportImpressions), 0u);
+  EXPECT_NE(Copy(manager.GetIndex()->GetOps().Record().lastStats), 0u);
   EXPECT_TRUE(HasLine("Upload success: Statistics"));
 }
 
@@ -177,8 +177,8 @@ TEST_F(UpdateCycleTest, ScheduledModulesAreDownloadedAndInstalled) {
     EXPECT_EQ(ReadWholeFile(ContentPath(name + ".pak")), bodies_[name]);
     EXPECT_FALSE(std::filesystem::exists(DownloadPath(name + ".pak")));
     EXPECT_EQ(r->data.flags & (FLAG_SCHEDULED | FLAG_INSTALLED), FLAG_INSTALLED);
-    EXPECT_EQ(r->data.installedVersion, 1u);
-    EXPECT_EQ(r->data.downloadResult, 0u);
+    EXPECT_EQ(Copy(r->data.installedVersion), 1u);
+    EXPECT_EQ(Copy(r->data.downloadResult), 0u);
     EXPECT_TRUE(HasLine("Download success: " + name));
   }
   EXPECT_TRUE(manager.WasChanged());
@@ -222,7 +222,7 @@ TEST_F(UpdateCycleTest, ANotFoundModuleEndsTheCycleAndStaysScheduled) {
 
   EXPECT_TRUE(manager.GetIndex()->LoadRecord(1)->data.flags & FLAG_INSTALLED);
   RecordPtr second = manager.GetIndex()->LoadRecord(2);
-  EXPECT_EQ(second->data.downloadResult, 404u);
+  EXPECT_EQ(Copy(second->data.downloadResult), 404u);
   EXPECT_EQ(second->data.flags & (FLAG_SCHEDULED | FLAG_INSTALLED), FLAG_SCHEDULED);
   RecordPtr third = manager.GetIndex()->LoadRecord(3);
   EXPECT_EQ(third->data.flags & (FLAG_SCHEDULED | FLAG_INSTALLED), FLAG_SCHEDULED);
@@ -241,7 +241,7 @@ TEST_F(UpdateCycleTest, ARefusedSyncEndsTheCycleWithoutApplyingAnything) {
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].first, -1);
   EXPECT_TRUE(results[0].second.ends_with(" Host=127.0.0.1")) << results[0].second;
-  EXPECT_EQ(manager.GetIndex()->GetOps().Record().lastSync, 0u);
+  EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastSync), 0u);
   EXPECT_TRUE(statsTargets_.empty());
 }
 
@@ -258,7 +258,7 @@ TEST_F(UpdateCycleTest, AModuleCutOffMidBodyLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(DownloadPath("m1.pak")));
   EXPECT_FALSE(std::filesystem::exists(ContentPath("m1.pak")));
   RecordPtr r = manager.GetIndex()->LoadRecord(1);
-  EXPECT_EQ(r->data.downloadResult, 200u);
+  EXPECT_EQ(Copy(r->data.downloadResult), 200u);
   EXPECT_EQ(r->data.flags & (FLAG_SCHEDULED | FLAG_INSTALLED), FLAG_SCHEDULED);
 }
 
@@ -274,7 +274,7 @@ TEST_F(UpdateCycleTest, CancellingAStalledSyncChangesNothing) {
   manager.CancelTransfer();
 
   EXPECT_EQ(RunCycle(manager), (Results{{-1, "User cancelled the operation."}}));
-  EXPECT_EQ(manager.GetIndex()->GetOps().Record().lastSync, 0u);
+  EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastSync), 0u);
   EXPECT_TRUE(HasLine("Download failed: Vistle list. User cancelled the operation."));
 }
 
@@ -289,7 +289,7 @@ TEST_F(UpdateCycleTest, AFailedInstallKeepsTheDownloadAndTheCycleGoesOn) {
   EXPECT_EQ(RunCycle(manager).size(), 3u);
 
   RecordPtr first = manager.GetIndex()->LoadRecord(1);
-  EXPECT_EQ(first->data.downloadResult, static_cast<std::uint32_t>(EEXIST));
+  EXPECT_EQ(Copy(first->data.downloadResult), static_cast<std::uint32_t>(EEXIST));
   EXPECT_EQ(first->data.flags & (FLAG_SCHEDULED | FLAG_INSTALLED), FLAG_SCHEDULED);
   EXPECT_EQ(ReadWholeFile(DownloadPath("m1.pak")), bodies_["m1"]);
   EXPECT_TRUE(HasLine("m1: File exists " + ContentPath("m1.pak")));
