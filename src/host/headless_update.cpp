@@ -1,5 +1,6 @@
 #include "host/headless_update.h"
 
+#include <csignal>
 #include <ostream>
 #include <stdexcept>
 
@@ -10,6 +11,22 @@
 namespace {
 
 constexpr int kProgressMilliseconds = 1000;  // as often as the progress dialog's timer
+
+// Set by SIGINT and SIGTERM: the cycle then cancels its transfer and ends cleanly, so an
+// interrupted run (Ctrl-C, or a cron job's time limit) leaves no partial file behind.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+  interrupted = 1;
+}
+
+void CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 void PrintProgress(cVistleManager& manager, std::ostream& out) {
   out << "[" << manager.GetProgress() << "/" << manager.GetProgressMax() << "] "
@@ -24,6 +41,11 @@ int RunUpdateCycle(cVistleManager& manager, std::uint8_t downloadMode, std::ostr
   bool failed = false;
   manager.StartUpdate(&window, downloadMode);
   while (manager.HasTransfer()) {
+    if (interrupted) {
+      interrupted = 0;
+      out << "Cancelling the update." << std::endl;
+      manager.CancelTransfer();
+    }
     auto posted = window.Wait(kProgressMilliseconds);
     if (!posted) {
       PrintProgress(manager, out);
@@ -54,6 +76,7 @@ int RunUpdateCycle(cVistleManager& manager, std::uint8_t downloadMode, std::ostr
 }
 
 int RunHeadlessUpdate(std::uint8_t downloadMode, std::ostream& out, std::ostream& err) {
+  CatchInterrupts();
   try {
     cVistleSettings_App settings;
     settings.Load();

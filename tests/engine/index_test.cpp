@@ -129,13 +129,13 @@ TEST_F(IndexTest, FindRecordMatchesKindAndNameWithoutCase) {
 
 TEST_F(IndexTest, ListAndCountApplyEveryFilter) {
   const std::uint64_t past = FromParts(2001, 1, 1, 0, 0, 0, 0);
-  struct Spec {
+  struct Row {
     std::int32_t id;
     std::uint8_t kind;
     std::uint32_t edition, channel, flags;
     std::uint64_t endTime;
     std::uint32_t maxImpressions, totalImpressions, maxClicks, totalClicks;
-  } specs[] = {
+  } rows[] = {
       {1, KIND_REGULAR, 1, 1, FLAG_ENABLED | FLAG_INSTALLED, 0, 0, 0, 0, 0},
       {2, KIND_REGULAR, 2, 1, FLAG_ENABLED, 0, 0, 0, 0, 0},                 // other edition
       {3, KIND_REGULAR, 1, 2, FLAG_ENABLED, 0, 0, 0, 0, 0},                 // other channel
@@ -146,7 +146,7 @@ TEST_F(IndexTest, ListAndCountApplyEveryFilter) {
       {8, KIND_REGULAR, 1, 1, FLAG_ENABLED, 0, 5, 5, 0, 0},                 // impressions used
       {9, KIND_REGULAR, 1, 1, FLAG_ENABLED, 0, 5, 4, 3, 3},                 // clicks used
   };
-  for (const Spec& s : specs) {
+  for (const Row& s : rows) {
     RecordPtr record = index_->NewRecord(s.id);
     PakIndexRecord& r = record->data;
     r.kind = s.kind;

@@ -1,12 +1,17 @@
 // `saverhost --update` run as a program: it updates a data pak made by `paktool data` from a
 // sync file made by `paktool sync`, served with a module file from 127.0.0.1.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "engine/vistle_index.h"
 #include "foundation/registry.h"
@@ -119,6 +124,57 @@ TEST_F(HeadlessUpdateTest, ModeZeroOnlySyncs) {
   std::string output;
   EXPECT_EQ(Run("--update --mode 0", output), 0) << output;
   EXPECT_EQ(output.find("Aries Daily"), std::string::npos) << output;
+  EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
+}
+
+TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) {
+  std::atomic<bool> release{false};
+  server_.server.Get("/aries.pak", [&](const httplib::Request&, httplib::Response& res) {
+    // Stalls (up to 10 s) before answering: only a cancel ends the transfer sooner.
+    for (int i = 0; i < 1000 && !release; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    res.set_content(kModule, "application/octet-stream");
+  });
+  server_.Start();
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(output[1], 1);
+    ::dup2(output[1], 2);
+    ::execl(Program().c_str(), Program().c_str(), "--update", static_cast<char*>(nullptr));
+    ::_exit(99);
+  }
+  ::close(output[1]);
+  std::string text;
+  char buffer[256];
+  // Waits until the module download has begun, then interrupts.
+  while (text.find("Done: Statistics") == std::string::npos) {
+    const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+    ASSERT_GT(n, 0) << text;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(output[0]);
+  release = true;
+
+  EXPECT_LT(took, std::chrono::milliseconds(2500));
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  EXPECT_NE(text.find("Error downloading Aries Daily. User cancelled the operation."),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("download/aries.pak")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("content/aries.pak")));
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
