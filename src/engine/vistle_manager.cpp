@@ -1,12 +1,12 @@
 #include "engine/vistle_manager.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "pak/whole_file.h"
 #include "players/vistle_player.h"
 #include "settings/vistle_settings.h"
 
@@ -98,28 +98,18 @@ std::unique_ptr<cPakOps> cVistleManager::CreateIndex() {
 // A copy written beside the data pak after every good open; a data pak damaged later (a kill in
 // the middle of a sync) is replaced by it, so at most that run's changes are lost.
 void cVistleManager::KeepLastGoodCopy() {
-  namespace fs = std::filesystem;
   const std::string& path = Settings().opsFile;
-  const std::string copy = path + kLastGoodSuffix;
-  const std::string partial = copy + ".tmp";
-  std::error_code ec;
-  fs::copy_file(path, partial, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(partial, copy, ec);
-  if (ec) {
-    fs::remove(partial, ec);
+  if (!ReplaceWithCopy(path, path + kLastGoodSuffix)) {
     LogMessage(LOG_ERROR, "Unable to keep a copy of the data file %s.", path);
   }
 }
 
 bool cVistleManager::RestoreLastGoodCopy() {
-  namespace fs = std::filesystem;
   const std::string& path = Settings().opsFile;
   const std::string copy = path + kLastGoodSuffix;
   // A missing data pak is not damage: nothing was lost that the copy could give back.
   if (!FileExists(path) || !FileExists(copy)) return false;
-  std::error_code ec;
-  fs::copy_file(copy, path, fs::copy_options::overwrite_existing, ec);
-  return !ec;
+  return ReplaceWithCopy(copy, path);
 }
 
 void cVistleManager::TrimDownloadLog() {

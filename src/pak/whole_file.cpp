@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "foundation/errors.h"
 #include "foundation/file_finder.h"
@@ -43,4 +44,18 @@ std::uint32_t ReplaceFile(const std::string& tempPath, const std::string& path) 
   std::uint32_t code = LastErrorCode();
   DeleteFileCode(tempPath);
   return code;
+}
+
+bool ReplaceWithCopy(const std::string& source, const std::string& path) {
+  const std::string temp = path + ".tmp";
+  cFile in;
+  try {
+    in.Open(source, GENERIC_READ, FILE_SHARE_READ);
+    WriteTempFile(temp, [&](cFile& out) { CopyFileBytes(in, out, in.GetSize()); });
+  } catch (const std::runtime_error&) {
+    in.Close();
+    return false;
+  }
+  in.Close();
+  return ReplaceFile(temp, path) == 0;
 }

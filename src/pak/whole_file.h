@@ -17,3 +17,7 @@ void WriteTempFile(const std::string& tempPath, const std::function<void(cFile&)
 // permissions `path` had. On failure the temporary file is removed and `path` is untouched.
 // Returns 0 or the error code.
 std::uint32_t ReplaceFile(const std::string& tempPath, const std::string& path);
+
+// Copies `source` over `path` through a flushed temporary file beside `path`, so `path` is
+// always either what it was or the whole copy. False when anything failed.
+bool ReplaceWithCopy(const std::string& source, const std::string& path);
