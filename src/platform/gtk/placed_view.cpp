@@ -85,7 +85,8 @@ void PlacedView::Focus() {
 
 void PlacedView::Type(unsigned code) {
   GtkWidget* widget = GTK_WIDGET(view_);
-  if (!gtk_widget_get_realized(widget)) return;  // not on screen: nothing can take the key
+  // Not on screen or disabled: nothing takes the key.
+  if (!gtk_widget_get_realized(widget) || !gtk_widget_is_sensitive(widget)) return;
   guint keyval = gdk_unicode_to_keyval(code);
   SendKey(widget, GDK_KEY_PRESS, keyval);
   SendKey(widget, GDK_KEY_RELEASE, keyval);

@@ -1,0 +1,35 @@
+#pragma once
+#include <gtkmm/fixed.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/control.h"
+#include "platform/gtk/web_engine.h"
+#include "platform/gtk/widget_holder.h"
+
+// Starts GTK once per test program, before any widget exists.
+struct GtkStarted {
+  GtkStarted();
+};
+
+// A shown top-level window whose whole area holds controls, as a form does.
+class TestWindow : private GtkStarted, public platform::Control, public platform::gtk::WidgetHolder {
+ public:
+  TestWindow(int width = 320, int height = 240);
+  Gtk::Fixed& Children() override { return fixed_; }
+  void SetFocus() override {}
+  void SendChar(unsigned) override {}
+
+ private:
+  Gtk::Window window_;
+  Gtk::Fixed fixed_;
+};
+
+// Runs the main loop until `done` holds or `ms` milliseconds have passed; true when it holds.
+bool RunUntil(const std::function<bool()>& done, int ms = 10000);
+// Runs the main loop for `ms` milliseconds.
+void RunFor(int ms);
+// How many web content processes this process has started and still has.
+int WebProcessCount();
