@@ -29,7 +29,8 @@ class BrowserTest : public ::testing::Test {
     server.server.Get(".*", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("<p>ok</p>", "text/html");
     });
-    server.server.set_keep_alive_max_count(1);  // the server ends with the test, not 5 s later
+    // The engine opens connections ahead of requests; the server waits for them when it stops.
+    server.server.set_keep_alive_timeout(1);
     server.server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
       std::lock_guard guard(lock);
       requested.insert(request.path);
