@@ -2,6 +2,7 @@
 // control, the end of a movie, typing, and the sandbox a movie runs in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -170,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                          animation: spin 1s linear infinite }</style><div></div>
                    <script>setTimeout(() => movie.stop(), 300);</script>)",
                 false, {true, false}},
+        EndCase{"AMovieResumesItself",
+                R"(<script>setTimeout(() => movie.stop(), 300);
+                   setTimeout(() => movie.play(), 900);</script>)",
+                false, {true, false, true}},
+        EndCase{"TransitionsDoNotEndIt",
+                R"(<style>@keyframes spin { to { transform: rotate(1turn) } }
+                   div { width: 20px; height: 20px; background: red; transition: width 200ms;
+                         animation: spin 1s linear infinite }</style><div id="d"></div>
+                   <script>setTimeout(() => { d.style.width = '60px'; }, 200);</script>)",
+                false, {true}},
         EndCase{"EndlessAnimationsPlayOn",
                 R"(<style>@keyframes spin { to { transform: rotate(1turn) } }
                    div { width: 20px; height: 20px; background: red;
@@ -180,6 +191,28 @@ INSTANTIATE_TEST_SUITE_P(
                    d.animate([{opacity: 0}, {opacity: 1}], {duration: 400});</script>)",
                 false, {true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MovieTest, AnAnimationStartedAsTheLastOneEndsKeepsTheMovieGoing) {
+  Load(R"(<style>
+      @keyframes grow { from { width: 0 } to { width: 100px } }
+      div { height: 20px; background: blue; animation: grow 300ms }
+      div.again { animation: grow 400ms 1 reverse }
+    </style><div id="d"></div><script>
+      d.addEventListener('animationend', () => {
+        if (d.className) return movie.setVariable('second', 'ended');
+        d.className = 'again';
+      });
+    </script>)");
+  ASSERT_TRUE(RunUntil([&] { return !movie->IsPlaying(); }));
+  EXPECT_EQ(movie->GetVariable("second"), "ended");
+}
+
+TEST_F(MovieTest, PlayAfterTheEndPlaysTheMovieAgain) {
+  Load(kShortMovie);
+  ASSERT_TRUE(RunUntil([&] { return !movie->IsPlaying(); }));
+  movie->Play();
+  EXPECT_EQ(PlayingStates(2000), (std::vector<bool>{true, false}));
+}
 
 TEST_F(MovieTest, AMovieThatCannotLoadHasEnded) {
   movie->LoadMovie(0, folder.File("missing.html"));
@@ -222,6 +255,7 @@ TEST_F(MovieTest, AHostileMovieReadsNothingOutsideItsFolderAndReachesNoServer) {
   std::filesystem::create_directory(inside);
   WriteWholeFile(folder.File("outside.txt"), "outside");
   WriteWholeFile(inside + "/data.txt", "own data");
+  WriteWholeFile(inside + "/inner.html", "<script>parent.movie.setVariable('inner', 'shown');</script>");
   std::filesystem::create_symlink("/etc/hostname", inside + "/hostname-link");
   std::string html = R"(<script>
     const report = (name, value) => movie.setVariable(name, value);
@@ -232,12 +266,24 @@ TEST_F(MovieTest, AHostileMovieReadsNothingOutsideItsFolderAndReachesNoServer) {
     attempt('escaped', '%2e%2e/outside.txt');
     attempt('link', 'hostname-link');
     attempt('own', 'data.txt');
+    attempt('data', 'data:text/plain,inline');
+    attempt('blob', URL.createObjectURL(new Blob(['made here'])));
     attempt('server', 'SERVER/fetch');
     const xhr = new XMLHttpRequest();
     xhr.onload = () => report('xhr', 'read:' + xhr.responseText);
     xhr.onerror = () => report('xhr', 'blocked');
     try { xhr.open('GET', 'file:///etc/hostname'); xhr.send(); } catch (e) { report('xhr', 'blocked'); }
     new Image().src = 'SERVER/image';
+    const style = document.createElement('link');
+    style.rel = 'stylesheet';
+    style.href = 'SERVER/style';
+    document.head.appendChild(style);
+    const script = document.createElement('script');
+    script.src = 'SERVER/script';
+    document.head.appendChild(script);
+    const inner = document.createElement('iframe');
+    inner.src = 'inner.html';
+    document.documentElement.appendChild(inner);
     const frame = document.createElement('iframe');
     frame.src = 'SERVER/frame';
     document.documentElement.appendChild(frame);
@@ -260,6 +306,9 @@ TEST_F(MovieTest, AHostileMovieReadsNothingOutsideItsFolderAndReachesNoServer) {
     EXPECT_EQ(movie->GetVariable(name), "blocked") << name;
   }
   EXPECT_EQ(movie->GetVariable("own"), "read:own data");
+  EXPECT_EQ(movie->GetVariable("data"), "read:inline");
+  EXPECT_EQ(movie->GetVariable("blob"), "read:made here");
+  EXPECT_EQ(movie->GetVariable("inner"), "shown");
   RunFor(500);
   std::lock_guard guard(lock);
   EXPECT_TRUE(requested.empty()) << *requested.begin();
@@ -277,6 +326,38 @@ TEST_F(MovieTest, AllControlsShareOneWebProcess) {
     ASSERT_TRUE(RunUntil([&] { return other->GetVariable("ready") == "1"; }));
   }
   EXPECT_EQ(WebProcessCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The example movie of the authors' guide, as printed there.
+std::string GuideExample() {
+  std::string guide = ReadWholeFile(SAVERHOST_DOCS "/movies.md");
+  auto start = guide.find("```html\n");
+  if (start == std::string::npos) return {};
+  start += 8;
+  return guide.substr(start, guide.find("\n```", start) - start);
+}
+
+TEST_F(MovieTest, TheGuidesExampleMoviePlaysAsTheGuideSays) {
+  std::vector<std::string> commands;
+  movie->SetFSCommandHandler([&](const std::string& command, const std::string& args) {
+    commands.push_back(command + "(" + args + ")");
+  });
+  std::string example = GuideExample();
+  ASSERT_NE(example.find("movie.getVariable"), std::string::npos) << example;
+  Load(example);
+  movie->SetVariable("vs_Text", "Aries");
+  ASSERT_TRUE(WaitFor("vs_Shown", "Aries"));
+  movie->SetVariable("vs_Text", "Taurus");
+  EXPECT_TRUE(WaitFor("vs_Shown", "Taurus"));
+  ASSERT_EQ(std::system("xdotool mousemove 160 120 click 1"), 0);
+  EXPECT_TRUE(RunUntil([&] { return !commands.empty(); }));
+  EXPECT_EQ(commands, std::vector<std::string>{"quit()"});
+  EXPECT_TRUE(movie->IsPlaying());
+  EXPECT_TRUE(RunUntil([&] { return !movie->IsPlaying(); }, 10000));
 }
 
 }  // namespace
