@@ -51,10 +51,8 @@ PlacedView::PlacedView(WebEngine& engine, Control& parent, WebKitUserContentMana
   parent_ = GTK_WIDGET(holder->Children().gobj());
   g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
   gtk_fixed_put(GTK_FIXED(parent_), GTK_WIDGET(view_), 0, 0);
-  GtkAllocation area;
-  gtk_widget_get_allocation(parent_, &area);
-  OnParentSized(parent_, &area, view_);
-  sized_ = g_signal_connect(parent_, "size-allocate", G_CALLBACK(OnParentSized), view_);
+  // After the parent placed its children at their own sizes, the view takes the parent's size.
+  sized_ = g_signal_connect_after(parent_, "size-allocate", G_CALLBACK(OnParentSized), view_);
   gtk_widget_show(GTK_WIDGET(view_));
 }
 
@@ -72,11 +70,10 @@ PlacedView::~PlacedView() {
 }
 
 void PlacedView::OnParentSized(GtkWidget*, GdkRectangle* area, gpointer view) {
-  int width = 0, height = 0;
-  gtk_widget_get_size_request(GTK_WIDGET(view), &width, &height);
-  if (width != area->width || height != area->height) {
-    gtk_widget_set_size_request(GTK_WIDGET(view), area->width, area->height);
-  }
+  GtkRequisition least;
+  gtk_widget_get_preferred_size(GTK_WIDGET(view), &least, nullptr);
+  GtkAllocation whole = *area;
+  gtk_widget_size_allocate(GTK_WIDGET(view), &whole);
 }
 
 void PlacedView::Focus() {

@@ -214,6 +214,22 @@ TEST_F(MovieTest, PlayAfterTheEndPlaysTheMovieAgain) {
   EXPECT_EQ(PlayingStates(2000), (std::vector<bool>{true, false}));
 }
 
+TEST_F(MovieTest, AMovieFillsItsPanelAndFollowsItsSize) {
+  TestPanel panel(window, 20, 10, 200, 150);
+  auto inPanel = engine.CreateMovieControl(panel);
+  WriteWholeFile(folder.File("size.html"), R"(<script>
+    const tell = () => movie.setVariable('size', innerWidth + 'x' + innerHeight);
+    tell();
+    addEventListener('resize', tell);
+  </script>)");
+  inPanel->LoadMovie(0, folder.File("size.html"));
+  EXPECT_TRUE(RunUntil([&] { return inPanel->GetVariable("size") == "200x150"; }))
+      << inPanel->GetVariable("size");
+  panel.Resize(240, 100);
+  EXPECT_TRUE(RunUntil([&] { return inPanel->GetVariable("size") == "240x100"; }))
+      << inPanel->GetVariable("size");
+}
+
 TEST_F(MovieTest, AMovieThatCannotLoadHasEnded) {
   movie->LoadMovie(0, folder.File("missing.html"));
   EXPECT_TRUE(movie->IsPlaying());
@@ -227,10 +243,11 @@ TEST_F(MovieTest, OnlyLayerZeroHoldsAMovie) {
 TEST_F(MovieTest, TypedCharactersReachTheFocusedMovieOnlyWhileEnabled) {
   Load(R"(<input id="field" autofocus><script>
     field.oninput = () => movie.setVariable('typed', field.value);
-    addEventListener('load', () => movie.setVariable('ready', '1'));
+    field.onfocus = () => movie.setVariable('focused', '1');
+    if (document.hasFocus() && document.activeElement === field) movie.setVariable('focused', '1');
   </script>)");
-  ASSERT_TRUE(WaitFor("ready", "1"));
   movie->SetFocus();
+  ASSERT_TRUE(WaitFor("focused", "1"));
   movie->SendChar('h');
   movie->SendChar('i');
   movie->SendChar(0xFC);  // ü

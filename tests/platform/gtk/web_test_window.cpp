@@ -26,6 +26,12 @@ TestWindow::TestWindow(int width, int height) {
   window_.show_all();
 }
 
+TestPanel::TestPanel(platform::gtk::WidgetHolder& window, int x, int y, int width, int height) {
+  Resize(width, height);
+  window.Children().put(fixed_, x, y);
+  fixed_.show();
+}
+
 bool RunUntil(const std::function<bool()>& done, int ms) {
   gint64 end = g_get_monotonic_time() + gint64{ms} * 1000;
   while (!done()) {

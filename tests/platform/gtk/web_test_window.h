@@ -27,6 +27,19 @@ class TestWindow : private GtkStarted, public platform::Control, public platform
   Gtk::Fixed fixed_;
 };
 
+// A panel: a child container of a fixed size placed in a window, as a channel panel is.
+class TestPanel : public platform::Control, public platform::gtk::WidgetHolder {
+ public:
+  TestPanel(platform::gtk::WidgetHolder& window, int x, int y, int width, int height);
+  Gtk::Fixed& Children() override { return fixed_; }
+  void SetFocus() override {}
+  void SendChar(unsigned) override {}
+  void Resize(int width, int height) { fixed_.set_size_request(width, height); }
+
+ private:
+  Gtk::Fixed fixed_;
+};
+
 // Runs the main loop until `done` holds or `ms` milliseconds have passed; true when it holds.
 bool RunUntil(const std::function<bool()>& done, int ms = 10000);
 // Runs the main loop for `ms` milliseconds.
