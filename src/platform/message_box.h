@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdio>
 #include <string>
+
+#include "platform/installed.h"
 
 namespace platform {
 
@@ -16,8 +19,23 @@ class MessageBoxes {
                    MessageIcon icon) = 0;
 };
 
-MessageBoxes& GetMessageBoxes();
+// Writes the box to standard error and answers OK: what a program without windows shows.
+class ConsoleMessageBoxes : public MessageBoxes {
+ public:
+  int Show(Window*, const std::string& caption, const std::string& text, MessageIcon) override {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return 1;
+  }
+};
+
+inline MessageBoxes& GetMessageBoxes() {
+  static ConsoleMessageBoxes console;
+  MessageBoxes* installed = Installed<MessageBoxes>::Get();
+  return installed ? *installed : console;
+}
 // Installs the implementation used from now on; nullptr restores the console one.
-void SetMessageBoxes(MessageBoxes* boxes);
+inline void SetMessageBoxes(MessageBoxes* boxes) {
+  Installed<MessageBoxes>::Set(boxes);
+}
 
 }  // namespace platform
