@@ -15,9 +15,11 @@ namespace {
 
 class ConsoleMessageBoxes : public MessageBoxes {
  public:
-  int Show(Window*, const std::string& caption, const std::string& text, MessageIcon) override {
+  // Nobody can answer on the console, so a question gets the answer that changes nothing.
+  int Show(Window*, const std::string& caption, const std::string& text, MessageIcon,
+           MessageButtons buttons) override {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return 1;
+    return buttons == MessageButtons::YesNo ? kIdNo : kIdOk;
   }
 };
 

@@ -6,14 +6,21 @@ namespace platform {
 class Window;
 
 enum class MessageIcon { Warning, Error, Information, Question };
+enum class MessageButtons { Ok, YesNo };
+
+// The button ids a box returns.
+constexpr int kIdOk = 1;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
 
 // Modal message boxes. The GUI layer installs its own; until then a console one answers.
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  // Shows a box with an OK button; returns the button id (1 for OK).
+  // Shows a box over `owner` (may be null) and returns the id of the button pressed (kIdNo when
+  // a Yes/No box is closed otherwise). An empty caption means the application's title.
   virtual int Show(Window* owner, const std::string& caption, const std::string& text,
-                   MessageIcon icon) = 0;
+                   MessageIcon icon, MessageButtons buttons = MessageButtons::Ok) = 0;
 };
 
 MessageBoxes& GetMessageBoxes();
