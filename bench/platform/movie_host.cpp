@@ -1,10 +1,7 @@
 // The measured program: a window of panels, each with a movie control playing the test movie.
 #include "movie_host.h"
 
-#include <gtk/gtk.h>
-#include <gtkmm/fixed.h>
-#include <gtkmm/main.h>
-#include <gtkmm/window.h>
+#include <glib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,18 +14,9 @@
 
 #include "platform/gtk/movie_view.h"
 #include "platform/gtk/web_engine.h"
-#include "platform/gtk/widget_holder.h"
+#include "web_test_window.h"
 
 namespace {
-
-class Panel : public platform::Control, public platform::gtk::WidgetHolder {
- public:
-  Panel(int width, int height) { fixed.set_size_request(width, height); }
-  Gtk::Fixed& Children() override { return fixed; }
-  void SetFocus() override {}
-  void SendChar(unsigned) override {}
-  Gtk::Fixed fixed;
-};
 
 long PssKbOf(int pid) {
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
@@ -72,18 +60,14 @@ long TreePssKb() {
 }  // namespace
 
 int RunMovies(int count, const std::string& movie, MovieHostReport report) {
-  gtk_init(nullptr, nullptr);
-  Gtk::Main::init_gtkmm_internals();
-  Gtk::Window window;
-  Gtk::Fixed layout;
-  window.add(layout);
-  std::vector<std::unique_ptr<Panel>> panels;
+  TestWindow window(800, 600);
+  std::vector<std::unique_ptr<TestPanel>> panels;
   platform::gtk::WebEngine engine;
   std::vector<std::unique_ptr<platform::MovieControl>> movies;
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   int framed = 0;
   for (int i = 0; i < count; ++i) {
-    panels.push_back(std::make_unique<Panel>(400, 300));
-    layout.put(panels.back()->fixed, (i % 2) * 400, (i / 2) * 300);
+    panels.push_back(std::make_unique<TestPanel>(window, (i % 2) * 400, (i / 2) * 300, 400, 300));
     movies.push_back(engine.CreateMovieControl(*panels.back()));
     auto* view = static_cast<platform::gtk::MovieView*>(movies.back().get());
     view->SetFirstFrameHandler([&] {
@@ -94,17 +78,17 @@ int RunMovies(int count, const std::string& movie, MovieHostReport report) {
       }
       if (++framed == count) {
         // Let the movies play a while before the memory is read.
-        g_timeout_add(2000, [](gpointer) -> gboolean {
+        g_timeout_add(2000, [](gpointer loop) -> gboolean {
           std::printf("pss_kb %ld\n", TreePssKb());
           std::fflush(stdout);
-          gtk_main_quit();
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
           return G_SOURCE_REMOVE;
-        }, nullptr);
+        }, loop);
       }
     });
     movies.back()->LoadMovie(0, movie);
   }
-  window.show_all();
-  gtk_main();
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
   return 0;
 }

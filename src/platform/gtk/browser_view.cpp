@@ -6,7 +6,7 @@
 namespace platform::gtk {
 
 BrowserView::BrowserView(WebEngine& engine, Control& parent)
-    : view_(engine, parent, webkit_user_content_manager_new()) {
+    : PlacedControl(engine, parent, webkit_user_content_manager_new()) {
   g_signal_connect(view_.View(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
 }
 

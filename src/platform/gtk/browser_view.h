@@ -10,24 +10,20 @@ class WebEngine;
 
 // The browser control on a web view: pages keep the engine's own web rules, and every navigation
 // of the page or its frames passes the before-navigate handler first.
-class BrowserView : public BrowserControl {
+class BrowserView : public PlacedControl<BrowserControl> {
  public:
   BrowserView(WebEngine& engine, Control& parent);
   ~BrowserView() override;
 
   void Navigate(const std::string& address) override;
-  void SetEnabled(bool enabled) override { view_.SetEnabled(enabled); }
   void SetBeforeNavigateHandler(BeforeNavigateHandler handler) override {
     beforeNavigate_ = std::move(handler);
   }
-  void SetFocus() override { view_.Focus(); }
-  void SendChar(unsigned code) override { view_.Type(code); }
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self);
 
-  PlacedView view_;
   BeforeNavigateHandler beforeNavigate_;
 };
 

@@ -78,26 +78,28 @@ std::string StartingState(const std::map<std::string, std::string>& variables, b
 }  // namespace
 
 MovieView::MovieView(WebEngine& engine, Control& parent)
-    : engine_(engine),
-      content_(webkit_user_content_manager_new()),
-      view_(engine, parent, WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content_.get()))),
+    : PlacedControl(engine, parent, webkit_user_content_manager_new()),
       cancellable_(g_cancellable_new()) {
-  webkit_user_content_manager_register_script_message_handler(content_.get(), kChannel);
-  g_signal_connect(content_.get(), "script-message-received::saverhostMovie",
+  webkit_user_content_manager_register_script_message_handler(Content(), kChannel);
+  g_signal_connect(Content(), "script-message-received::saverhostMovie",
                    G_CALLBACK(OnScriptMessage), this);
   WebKitWebView* view = view_.View();
   g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnProcessEnded), this);
-  engine_.ServeMovie(view, this);
+  engine.ServeMovie(view, this);
 }
 
 MovieView::~MovieView() {
   g_cancellable_cancel(cancellable_);
   g_object_unref(cancellable_);
   g_signal_handlers_disconnect_by_data(view_.View(), this);
-  g_signal_handlers_disconnect_by_data(content_.get(), this);
-  webkit_user_content_manager_unregister_script_message_handler(content_.get(), kChannel);
+  g_signal_handlers_disconnect_by_data(Content(), this);
+  webkit_user_content_manager_unregister_script_message_handler(Content(), kChannel);
+}
+
+WebKitUserContentManager* MovieView::Content() const {
+  return webkit_web_view_get_user_content_manager(view_.View());
 }
 
 void MovieView::LoadMovie(int layer, const std::string& path) {
@@ -176,8 +178,8 @@ void MovieView::StartRuntime() {
   WebKitUserScript* runtime = webkit_user_script_new(
       script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_remove_all_scripts(content_.get());
-  webkit_user_content_manager_add_script(content_.get(), runtime);
+  webkit_user_content_manager_remove_all_scripts(Content());
+  webkit_user_content_manager_add_script(Content(), runtime);
   webkit_user_script_unref(runtime);
 }
 

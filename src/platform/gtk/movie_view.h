@@ -17,7 +17,7 @@ class WebEngine;
 // The movie control on a web view. The host keeps a mirror of the movie's variables and playing
 // state, so queries never wait for the movie. Variables set before the movie's document is
 // requested start with it; later calls wait until its runtime is ready and are applied in order.
-class MovieView : public MovieControl {
+class MovieView : public PlacedControl<MovieControl> {
  public:
   MovieView(WebEngine& engine, Control& parent);
   ~MovieView() override;
@@ -30,11 +30,8 @@ class MovieView : public MovieControl {
   void Rewind() override;
   bool IsPlaying() const override { return playing_; }
   void SetLoop(bool loop) override;
-  void SetEnabled(bool enabled) override { view_.SetEnabled(enabled); }
   std::int32_t Version() const override { return kMovieRuntimeVersion; }
   void SetFSCommandHandler(FSCommandHandler handler) override { fsCommand_ = std::move(handler); }
-  void SetFocus() override { view_.Focus(); }
-  void SendChar(unsigned code) override { view_.Type(code); }
 
   // Called when each loaded movie draws its first animation frame.
   void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
@@ -60,12 +57,8 @@ class MovieView : public MovieControl {
                                gpointer self);
   static void OnProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
 
-  WebEngine& engine_;
-  struct Unref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-  };
-  std::unique_ptr<WebKitUserContentManager, Unref> content_;
-  PlacedView view_;
+  WebKitUserContentManager* Content() const;
+
   GCancellable* cancellable_;
   FSCommandHandler fsCommand_;
   std::function<void()> firstFrame_;

@@ -51,8 +51,9 @@ PlacedView::PlacedView(WebEngine& engine, Control& parent, WebKitUserContentMana
   parent_ = GTK_WIDGET(holder->Children().gobj());
   g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
   gtk_fixed_put(GTK_FIXED(parent_), GTK_WIDGET(view_), 0, 0);
-  // After the parent placed its children at their own sizes, the view takes the parent's size.
-  sized_ = g_signal_connect_after(parent_, "size-allocate", G_CALLBACK(OnParentSized), view_);
+  // After the parent placed its children at their own sizes, the view takes its place.
+  sized_ = g_signal_connect_after(parent_, "size-allocate", G_CALLBACK(OnParentSized), this);
+  g_signal_connect(view_, "realize", G_CALLBACK(OnRealized), this);
   gtk_widget_show(GTK_WIDGET(view_));
 }
 
@@ -61,6 +62,7 @@ PlacedView::~PlacedView() {
     g_signal_handler_disconnect(parent_, sized_);
     g_object_remove_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
   }
+  g_signal_handlers_disconnect_by_data(view_, this);
   engine_.ForgetView(view_);
   GtkWidget* widget = GTK_WIDGET(view_);
   if (GtkWidget* holder = gtk_widget_get_parent(widget)) {
@@ -69,11 +71,47 @@ PlacedView::~PlacedView() {
   g_object_unref(view_);
 }
 
-void PlacedView::OnParentSized(GtkWidget*, GdkRectangle* area, gpointer view) {
+void PlacedView::OnParentSized(GtkWidget*, GdkRectangle* area, gpointer self) {
+  auto* placed = static_cast<PlacedView*>(self);
+  GtkAllocation place = *area;
+  if (const auto& bounds = placed->bounds_) {
+    place = {area->x + bounds->left, area->y + bounds->top, bounds->width, bounds->height};
+  }
+  GtkWidget* view = GTK_WIDGET(placed->view_);
   GtkRequisition least;
-  gtk_widget_get_preferred_size(GTK_WIDGET(view), &least, nullptr);
-  GtkAllocation whole = *area;
-  gtk_widget_size_allocate(GTK_WIDGET(view), &whole);
+  gtk_widget_get_preferred_size(view, &least, nullptr);
+  gtk_widget_size_allocate(view, &place);
+}
+
+void PlacedView::SetBounds(const Rect& bounds) {
+  bounds_ = bounds;
+  if (parent_) gtk_widget_queue_resize(parent_);
+}
+
+Rect PlacedView::Bounds() const {
+  if (bounds_) return *bounds_;
+  if (!parent_) return {};
+  return {0, 0, gtk_widget_get_allocated_width(parent_), gtk_widget_get_allocated_height(parent_)};
+}
+
+// The pointer over the view until the page sets one of its own (pages set theirs as they are
+// hovered).
+void PlacedView::SetPointer(PointerShape shape) {
+  pointer_ = shape;
+  OnRealized(GTK_WIDGET(view_), this);
+}
+
+void PlacedView::OnRealized(GtkWidget* view, gpointer self) {
+  GdkWindow* window = gtk_widget_get_window(view);
+  if (!window) return;
+  static constexpr const char* kNames[] = {"default", "none", "wait", "pointer"};
+  auto shape = static_cast<PlacedView*>(self)->pointer_;
+  GdkCursor* cursor = shape == PointerShape::Default
+                          ? nullptr
+                          : gdk_cursor_new_from_name(gdk_window_get_display(window),
+                                                     kNames[static_cast<int>(shape)]);
+  gdk_window_set_cursor(window, cursor);
+  if (cursor) g_object_unref(cursor);
 }
 
 void PlacedView::Focus() {
@@ -89,8 +127,5 @@ void PlacedView::Type(unsigned code) {
   SendKey(widget, GDK_KEY_RELEASE, keyval);
 }
 
-void PlacedView::SetEnabled(bool enabled) {
-  gtk_widget_set_sensitive(GTK_WIDGET(view_), enabled);
-}
 
 }  // namespace platform::gtk

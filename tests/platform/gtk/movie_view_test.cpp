@@ -214,7 +214,7 @@ TEST_F(MovieTest, PlayAfterTheEndPlaysTheMovieAgain) {
   EXPECT_EQ(PlayingStates(2000), (std::vector<bool>{true, false}));
 }
 
-TEST_F(MovieTest, AMovieFillsItsPanelAndFollowsItsSize) {
+TEST_F(MovieTest, AMovieFillsItsPanelUntilItIsGivenBoundsOfItsOwn) {
   TestPanel panel(window, 20, 10, 200, 150);
   auto inPanel = engine.CreateMovieControl(panel);
   WriteWholeFile(folder.File("size.html"), R"(<script>
@@ -228,6 +228,11 @@ TEST_F(MovieTest, AMovieFillsItsPanelAndFollowsItsSize) {
   panel.Resize(240, 100);
   EXPECT_TRUE(RunUntil([&] { return inPanel->GetVariable("size") == "240x100"; }))
       << inPanel->GetVariable("size");
+  EXPECT_EQ(inPanel->Bounds(), (platform::Rect{0, 0, 240, 100}));
+  inPanel->SetBounds({10, 5, 100, 50});
+  EXPECT_TRUE(RunUntil([&] { return inPanel->GetVariable("size") == "100x50"; }))
+      << inPanel->GetVariable("size");
+  EXPECT_EQ(inPanel->Bounds(), (platform::Rect{10, 5, 100, 50}));
 }
 
 TEST_F(MovieTest, AMovieThatCannotLoadHasEnded) {

@@ -14,13 +14,25 @@ struct GtkStarted {
   GtkStarted();
 };
 
+// A container that web controls are placed in; the tests look at the controls, not at it.
+class TestHolder : public platform::Control, public platform::gtk::WidgetHolder {
+ public:
+  void SetFocus() override {}
+  void SendChar(unsigned) override {}
+  void SetBounds(const platform::Rect&) override {}
+  platform::Rect Bounds() const override { return {}; }
+  void SetVisible(bool) override {}
+  bool Visible() const override { return true; }
+  void SetEnabled(bool) override {}
+  bool Enabled() const override { return true; }
+  void SetPointer(platform::PointerShape) override {}
+};
+
 // A shown top-level window whose whole area holds controls, as a form does.
-class TestWindow : private GtkStarted, public platform::Control, public platform::gtk::WidgetHolder {
+class TestWindow : private GtkStarted, public TestHolder {
  public:
   TestWindow(int width = 320, int height = 240);
   Gtk::Fixed& Children() override { return fixed_; }
-  void SetFocus() override {}
-  void SendChar(unsigned) override {}
 
  private:
   Gtk::Window window_;
@@ -28,12 +40,10 @@ class TestWindow : private GtkStarted, public platform::Control, public platform
 };
 
 // A panel: a child container of a fixed size placed in a window, as a channel panel is.
-class TestPanel : public platform::Control, public platform::gtk::WidgetHolder {
+class TestPanel : public TestHolder {
  public:
   TestPanel(platform::gtk::WidgetHolder& window, int x, int y, int width, int height);
   Gtk::Fixed& Children() override { return fixed_; }
-  void SetFocus() override {}
-  void SendChar(unsigned) override {}
   void Resize(int width, int height) { fixed_.set_size_request(width, height); }
 
  private:
