@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/vistle_manager.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_system_query.h"
 #include "foundation/date_time.h"
 #include "manager/manager_fixture.h"
@@ -65,7 +66,8 @@ TEST_F(SelectionTest, RegularRotation) {
 }
 
 TEST_F(SelectionTest, EligibilityOfRegularModules) {
-  const std::uint64_t now = Now().Value();
+  const FakeClock clock;
+  const std::uint64_t now = clock.Value();
   AddRecord({1, "Later"}, [&](VistleRecord& r) { r.data.startTime = now + kTicksPerDay; });
   AddRecord({2, "Expired"}, [&](VistleRecord& r) { r.data.endTime = now - kTicksPerDay; });
   AddRecord({3, "NoCategory"}, [](VistleRecord& r) { r.data.category = 5; });

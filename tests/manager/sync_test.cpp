@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/vistle_manager.h"
+#include "fakes/fake_clock.h"
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "manager/manager_fixture.h"
@@ -97,7 +98,8 @@ TEST_F(SyncTest, AtMostFourInterleavedModulesAreScheduled) {
 }
 
 TEST_F(SyncTest, SchedulingMarksWhatCanBeFetched) {
-  const std::uint64_t past = Now().Value() - kTicksPerDay;
+  const FakeClock clock;
+  const std::uint64_t past = clock.Value() - 1;
   AddRecord({1, "New", KIND_REGULAR, FLAG_AVAILABLE});
   AddRecord({2, "Current", KIND_REGULAR, FLAG_AVAILABLE | FLAG_INSTALLED | FLAG_SCHEDULED});
   AddRecord({3, "Newer", KIND_REGULAR, FLAG_AVAILABLE | FLAG_INSTALLED},
@@ -116,8 +118,9 @@ TEST_F(SyncTest, SchedulingMarksWhatCanBeFetched) {
 }
 
 TEST_F(SyncTest, RemovalReasonsInOrder) {
-  const std::uint64_t now = Now().Value();
-  const auto expired = [&](VistleRecord& r) { r.data.endTime = now - kTicksPerDay; };
+  const FakeClock clock;
+  const std::uint64_t now = clock.Value();
+  const auto expired = [&](VistleRecord& r) { r.data.endTime = now - 1; };
   AddRecord({1, "Edition", KIND_REGULAR, FLAG_INSTALLED, 1, 0x02}, expired);
   AddRecord({2, "Deleted", KIND_REGULAR, FLAG_SCHEDULED | FLAG_DELETED}, expired);
   AddRecord({3, "Expired", KIND_REGULAR, FLAG_INSTALLED}, [&](VistleRecord& r) {
@@ -163,11 +166,11 @@ TEST_F(SyncTest, ALocalSyncFileIsAppliedScheduledAndStampedAtOpen) {
   Versioned(2, "Present", 1, ContentPath("vistle.syn"));
   AddRecord(ContentPath("vistle.syn"), {3, "Interleaved", KIND_INTERLEAVED, kServerFlags});
   WriteFile(ContentPath("Present.pak"), 1);
-  const std::uint64_t before = Now().Value();
+  const FakeClock clock;
   cVistleManager manager(false);
   EXPECT_FALSE(FileExists(ContentPath("vistle.syn")));
   EXPECT_TRUE(manager.WasChanged());
-  EXPECT_GE(Copy(manager.GetIndex()->GetOps().Record().lastSync), before);
+  EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastSync), clock.Value());
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.flags), kServerFlags | FLAG_SCHEDULED);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.flags), kServerFlags | FLAG_INSTALLED);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(3)->data.flags), kServerFlags | FLAG_SCHEDULED);
