@@ -158,4 +158,30 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
   }
 }
 
+TEST_F(RegistryTest, AReaderNeverSeesAHalfWrittenFile) {
+  // Large values make each write long enough for reads to fall inside it.
+  const std::string values[] = {std::string(1 << 18, 'a'), std::string(1 << 18, 'b')};
+  ASSERT_EQ(store.Write(Root::CurrentUser, kKey, "big", Value::String(values[0])), 0u);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    registry::Store own(folder.path());
+    int failures = 0;
+    for (int i = 1; i <= 30; ++i) {
+      failures += own.Write(Root::CurrentUser, kKey, "big", Value::String(values[i % 2])) != 0;
+    }
+    _exit(failures == 0 ? 0 : 1);
+  }
+  int reads = 0, bad = 0, status = 0;
+  // Bounded by the writer's 30 writes; reads go on until it has exited.
+  while (waitpid(writer, &status, WNOHANG) == 0) {
+    const auto read = store.Read(Root::CurrentUser, kKey, "big");
+    ++reads;
+    bad += !read || (*read != Value::String(values[0]) && *read != Value::String(values[1]));
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+}
+
 }  // namespace

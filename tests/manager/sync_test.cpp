@@ -35,16 +35,26 @@ TEST_F(SyncTest, AnIdenticalSyncFileChangesNothing) {
 TEST_F(SyncTest, AddsUpdatesAndWithdrawsInOrder) {
   Versioned(1, "Kept", 3, settings_->opsFile);
   Versioned(2, "Gone", 1, settings_->opsFile);
+  // Installed, with a newer version scheduled for download, when the server withdraws it.
+  AddRecord({3, "Fetching", KIND_REGULAR, kServerFlags | FLAG_INSTALLED | FLAG_SCHEDULED},
+            [](VistleRecord& r) {
+              r.data.installedVersion = 1;
+              r.data.latestVersion = 2;
+            });
   NewSyncFile(SyncPath(), {});
   Versioned(1, "Kept", 4, SyncPath());
   Versioned(5, "New", 1, SyncPath());
   WriteFile(ContentPath("New.pak"), 10);
   cVistleManager manager(false);
   EXPECT_TRUE(manager.ApplySyncFile(SyncPath()));
-  EXPECT_EQ(LogLines(), (Lines{"Applying sync file updates...", "Removed index: Gone",
+  EXPECT_EQ(LogLines(), (Lines{"Fetching: file found, enabling. ", "Applying sync file updates...",
+                               "Removed index: Gone", "Removed index: Fetching",
                                "Updated index: Kept", "Added index: New", "Finished updates."}));
-  RecordPtr gone = manager.GetIndex()->LoadRecord(2);
-  EXPECT_EQ(Copy(gone->data.flags), FLAG_ENABLED | FLAG_DELETED);
+  for (const std::int32_t withdrawn : {2, 3}) {
+    EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(withdrawn)->data.flags),
+              FLAG_ENABLED | FLAG_DELETED)
+        << withdrawn;
+  }
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.latestVersion), 4u);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(5)->data.flags), kServerFlags | FLAG_INSTALLED);
 }
