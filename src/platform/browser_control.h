@@ -15,8 +15,6 @@ class BrowserControl : public Control {
   using BeforeNavigateHandler = std::function<void(const std::string& address, bool& cancel)>;
 
   virtual void Navigate(const std::string& address) = 0;
-  // A disabled control takes no pointer or keyboard input.
-  virtual void SetEnabled(bool enabled) = 0;
   virtual void SetBeforeNavigateHandler(BeforeNavigateHandler handler) = 0;
 };
 

@@ -34,8 +34,6 @@ class MovieControl : public Control {
   virtual bool IsPlaying() const = 0;
   // With loop on, the movie's end rewinds and plays it again instead of stopping it.
   virtual void SetLoop(bool loop) = 0;
-  // A disabled control takes no pointer or keyboard input.
-  virtual void SetEnabled(bool enabled) = 0;
   virtual std::int32_t Version() const = 0;
   virtual void SetFSCommandHandler(FSCommandHandler handler) = 0;
 };

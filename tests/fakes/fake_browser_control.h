@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_controls.h"
 #include "platform/browser_control.h"
 
 // Records the addresses it is told to show and lets a test raise navigations as the page would.
-class FakeBrowserControl : public platform::BrowserControl {
+class FakeBrowserControl : public FakeControl<platform::BrowserControl> {
  public:
   void Navigate(const std::string& address) override { navigated.push_back(address); }
-  void SetEnabled(bool on) override { enabled = on; }
   void SetBeforeNavigateHandler(BeforeNavigateHandler handler) override {
     handler_ = std::move(handler);
   }
@@ -24,7 +24,6 @@ class FakeBrowserControl : public platform::BrowserControl {
 
   std::vector<std::string> navigated;
   std::vector<unsigned> typed;
-  bool enabled = true;
   int focused = 0;
 
  private:

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_controls.h"
 #include "platform/movie_control.h"
 
 // Records what the host asks of the movie, in order ("LoadMovie 0 /path", "SetVariable name=value",
 // "Play", "Stop", "Rewind", "SetLoop 1", "SetEnabled 0", "SetFocus", "SendChar 97"); queries are
 // not recorded. Answers GetVariable from `variables`, which the test may fill as the movie would.
-class FakeMovieControl : public platform::MovieControl {
+class FakeMovieControl : public FakeControl<platform::MovieControl> {
  public:
   void LoadMovie(int layer, const std::string& path) override {
     Record("LoadMovie " + std::to_string(layer) + " " + path);
@@ -64,7 +65,6 @@ class FakeMovieControl : public platform::MovieControl {
   std::map<std::string, std::string> variables;
   bool playing = false;
   bool loop = false;
-  bool enabled = true;
   std::int32_t version = platform::kMovieRuntimeVersion;
 
  private:
