@@ -8,7 +8,7 @@
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "foundation/paths.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "fakes/fake_notify.h"
-#include "temp_folder.h"
-#include "test_server.h"
-#include "wait_until.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+#include "support/wait_until.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/vistle_manager.h"
 #include "fakes/fake_system_query.h"
 #include "foundation/date_time.h"
-#include "manager/manager_fixture.h"
+#include "engine/manager_fixture.h"
 
 namespace {
 

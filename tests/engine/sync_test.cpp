@@ -4,7 +4,7 @@
 #include "engine/vistle_manager.h"
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
-#include "manager/manager_fixture.h"
+#include "engine/manager_fixture.h"
 
 namespace {
 
