@@ -13,7 +13,7 @@ bool HasCounts(const VistleRecord& r) {
 }  // namespace
 
 bool cVistleManager::StartStatsUpload(platform::NotifyTarget* window) {
-  phase_ = 2;
+  phase_ = UpdatePhase::StatsUpload;
   TransferThread();
   statsText_.clear();
   BuildStats();
@@ -28,7 +28,7 @@ bool cVistleManager::StartStatsUpload(platform::NotifyTarget* window) {
 std::string cVistleManager::StatsAddress() {
   const std::uint32_t edition = index_->GetOps().Record().edition;
   const PakStringRef& url =
-      index_->GetEditions().EditionText(edition & 31, cPakEditions::TEXT_STATS_URL);
+      index_->GetEditions().EditionText(index_->GetOps().EditionNumber(), cPakEditions::TEXT_STATS_URL);
   return url.str() + "?EditionId=" + std::to_string(edition) + "&" + statsText_;
 }
 

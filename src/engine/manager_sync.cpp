@@ -46,7 +46,7 @@ bool cVistleManager::ApplySyncFile(const std::string& path) {
     cPakFile syncPak(path, true, 0, PAK_COMPRESSION_ZLIB, PAK_READ);
     cPakSync sync(&syncPak, true);
     cPakBatch batch(*dataPak_);
-    const int edition = static_cast<int>(index_->GetOps().Record().edition & 31);
+    const int edition = index_->GetOps().EditionNumber();
     index_->GetEditions().UpdateEdition(edition, sync.GetEditions());
     index_->CopyCategories(sync);
     index_->RegisterCategories();

@@ -1,3 +1,4 @@
+// Local wall-clock time in FILETIME ticks and its calendar fields.
 #include "foundation/date_time.h"
 
 #include <sys/time.h>

@@ -22,6 +22,8 @@ class cPakOpsRecord {
   const PakOpsRecord& Record() const { return record_; }
   // The current edition as a mask (0 when the edition number is out of range).
   std::uint32_t EditionMask() const;
+  // The current edition number as the edition table indexes it.
+  int EditionNumber() const { return static_cast<int>(record_.edition & 31); }
 
   std::uint32_t interleaveCount[PAK_CHANNELS] = {};
   std::uint32_t interleaveInterval[PAK_CHANNELS] = {};

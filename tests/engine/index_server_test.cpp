@@ -1,3 +1,4 @@
+// Index records taken over from the server's sync file.
 #include <gtest/gtest.h>
 
 #include <fstream>

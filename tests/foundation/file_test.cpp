@@ -1,3 +1,4 @@
+// cFile: access modes, positions, reads, writes and error codes.
 #include "foundation/file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// INI files and the screen saver's password switch.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The program log: levels, formatting, paths and concurrent writers.
 #include "foundation/log.h"
 
 #include <gtest/gtest.h>

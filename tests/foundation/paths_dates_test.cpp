@@ -1,3 +1,4 @@
+// Paths and local dates.
 #include <gtest/gtest.h>
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Starting processes without a shell, detaching, and opening the browser.
 #include "foundation/process.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The registry store: typed values, keys, import, export and concurrent writers.
 #include "foundation/registry.h"
 
 #include <gtest/gtest.h>

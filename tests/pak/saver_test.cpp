@@ -1,3 +1,4 @@
+// The saver pak and registry references in its texts.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

@@ -1,3 +1,4 @@
+// Whole-file reads, writes and copies.
 #include "pak/whole_file.h"
 
 #include <gtest/gtest.h>

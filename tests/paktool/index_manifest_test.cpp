@@ -1,3 +1,4 @@
+// Data paks and sync files that paktool builds from manifests.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The paktool subcommands end to end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

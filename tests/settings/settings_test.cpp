@@ -1,3 +1,4 @@
+// The settings read from and written to the registry.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

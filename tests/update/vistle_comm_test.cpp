@@ -1,3 +1,4 @@
+// cVistleComm's transfers against a loopback server.
 #include "update/vistle_comm.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Transfers on the worker thread, their end notifications and cancelling.
 #include "update/vistle_comm_thread.h"
 
 #include <gtest/gtest.h>
