@@ -21,7 +21,7 @@ void cVistleManager::StartSync(platform::NotifyTarget* window) {
   changed_ = false;
   downloadPosition_ = 0;
   downloadCount_ = 1;
-  phase_ = 1;
+  phase_ = UpdatePhase::SyncFile;
   transferPath_ = JoinPath(Settings().downloadDir, kSyncFileName);
   const std::string& address =
       index_->GetEditions()
@@ -36,7 +36,7 @@ bool cVistleManager::OnTransferDone(std::int32_t result) {
   const bool downloadsFollow = downloadMode_ == 1 || downloadMode_ == 2;
   bool started = false;
   switch (phase_) {
-    case 1:
+    case UpdatePhase::SyncFile:
       OnSyncDownloaded(transferPath_, result);
       StampSyncTime(result);
       if (result == 0) {
@@ -44,16 +44,16 @@ bool cVistleManager::OnTransferDone(std::int32_t result) {
         if (!started && downloadsFollow) started = StartDownloads(window);
       }
       break;
-    case 2:
+    case UpdatePhase::StatsUpload:
       OnStatsUploaded(result);
       if (result == 0 && downloadsFollow) started = StartDownloads(window);
       break;
-    case 3:
+    case UpdatePhase::ModuleDownloads:
       OnModuleDownloaded(result);
       if (result == 0) started = DownloadNext(window);
       if (!started) EndDownloads();
       break;
-    default:
+    case UpdatePhase::Idle:
       break;
   }
   if (!started) EndUpdate();
@@ -72,7 +72,7 @@ bool cVistleManager::StartDownloads(platform::NotifyTarget* window) {
   downloadList_ = ListRecords(kAllChannels, kind, FLAG_SCHEDULED, FLAG_DELETED, true, true, true);
   downloadPosition_ = 0;
   downloadCount_ = static_cast<std::uint32_t>(downloadList_.size());
-  phase_ = 3;
+  phase_ = UpdatePhase::ModuleDownloads;
   TransferThread();
   currentDownload_.reset();
   if (DownloadNext(window)) return true;
@@ -126,7 +126,7 @@ void cVistleManager::EndDownloads() {
 }
 
 void cVistleManager::EndUpdate() {
-  phase_ = 0;
+  phase_ = UpdatePhase::Idle;
   transferThread_.reset();
 }
 

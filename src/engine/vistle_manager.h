@@ -27,6 +27,9 @@ constexpr const char* kLastGoodSuffix = ".lastgood";
 // The download log is deleted at start when it has grown beyond this many bytes.
 constexpr std::uint32_t kDownloadLogLimit = 2 * 1024 * 1024;
 
+// Where the update cycle stands: which transfer the next "transfer done" finishes.
+enum class UpdatePhase : std::uint8_t { Idle, SyncFile, StatsUpload, ModuleDownloads };
+
 // One player slot: the player, the record it plays and how often content started there.
 struct cVistleChannel {
   std::unique_ptr<cVistlePlayer> player;
@@ -144,7 +147,7 @@ class cVistleManager {
   std::unique_ptr<cPakFile> dataPak_;
   std::unique_ptr<cPakOps> index_;
   std::uint8_t downloadMode_ = 0;
-  std::uint8_t phase_ = 0;
+  UpdatePhase phase_ = UpdatePhase::Idle;
   RecordPtr currentDownload_;
   RecordList downloadList_;
   std::string transferPath_;

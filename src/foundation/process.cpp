@@ -1,3 +1,4 @@
+// Starting processes from a command line without a shell, detached when asked.
 #include "foundation/process.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// One whole update cycle without a window, for `saverhost --update`.
 #include "host/headless_update.h"
 
 #include <csignal>

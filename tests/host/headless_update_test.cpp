@@ -10,14 +10,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "engine/vistle_index.h"
 #include "foundation/registry.h"
 #include "paktool/commands.h"
-#include "temp_folder.h"
-#include "test_server.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ class HeadlessUpdateTest : public ::testing::Test {
     std::filesystem::create_directories(folder_.File("registry"));
     for (const char* sub : {"content", "download"})
       std::filesystem::create_directory(folder_.File(sub));
-    ::setenv("SAVERHOST_REGISTRY_DIR", folder_.File("registry").c_str(), 1);
+    registryDir_.emplace("SAVERHOST_REGISTRY_DIR", folder_.File("registry"));
     // The program names its registry key from the saver pak appended to it.
     std::filesystem::copy_file(SAVERHOST_PATH, Program());
     Paktool({"brand", Program(), Manifest("saver.json", R"({"title": "Update Test",
@@ -86,6 +88,7 @@ class HeadlessUpdateTest : public ::testing::Test {
   }
 
   TempFolder folder_;
+  std::optional<ScopedEnv> registryDir_;
   TestServer server_;
 };
 

@@ -1,3 +1,4 @@
+// Reading the tool's command-line words into options and operands.
 #include "paktool/arguments.h"
 
 #include <algorithm>

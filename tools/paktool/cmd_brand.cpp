@@ -1,3 +1,4 @@
+// paktool brand: appends a saver pak built from a manifest to a program file.
 #include <stdexcept>
 
 #include "foundation/file_finder.h"

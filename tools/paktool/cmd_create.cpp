@@ -1,3 +1,4 @@
+// paktool create: a new empty pak.
 #include "paktool/commands.h"
 #include "paktool/safe_write.h"
 

@@ -1,3 +1,4 @@
+// paktool data and sync: data paks and sync files built from a manifest.
 #include "paktool/commands.h"
 #include "paktool/index_manifest.h"
 

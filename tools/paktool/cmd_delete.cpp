@@ -1,3 +1,4 @@
+// paktool delete: removes chunks from a pak.
 #include <stdexcept>
 
 #include "paktool/commands.h"

@@ -1,3 +1,4 @@
+// paktool dump: prints a pak's records field by field.
 #include "paktool/commands.h"
 #include "paktool/listing.h"
 

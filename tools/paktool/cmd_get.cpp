@@ -1,3 +1,4 @@
+// paktool get: copies a chunk out of a pak.
 #include "foundation/file.h"
 #include "pak/whole_file.h"
 #include "paktool/commands.h"

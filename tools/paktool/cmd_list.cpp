@@ -1,3 +1,4 @@
+// paktool list: one line per chunk of a pak.
 #include "paktool/commands.h"
 #include "paktool/listing.h"
 

@@ -1,3 +1,4 @@
+// paktool module: a content module pak built from a manifest.
 #include <stdexcept>
 
 #include "pak/pak_vistle.h"

@@ -1,3 +1,4 @@
+// paktool put: stores a file as a chunk of a pak.
 #include "pak/whole_file.h"
 #include "paktool/commands.h"
 #include "paktool/safe_write.h"

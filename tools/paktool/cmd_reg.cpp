@@ -1,3 +1,4 @@
+// paktool reg: imports and exports registry files.
 #include <stdexcept>
 
 #include "foundation/errors.h"

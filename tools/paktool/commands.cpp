@@ -1,3 +1,4 @@
+// The table of paktool's subcommands and the dispatch to them.
 #include "paktool/commands.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Printing record fields one per line under their heading.
 #include "paktool/dump_printer.h"
 
 #include <cstdio>

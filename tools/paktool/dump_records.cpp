@@ -1,3 +1,4 @@
+// The record layouts paktool dump knows, field by field.
 #include <cstring>
 #include <functional>
 #include <map>

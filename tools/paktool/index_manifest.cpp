@@ -1,3 +1,4 @@
+// Data paks and sync files built from a manifest's editions, categories and records.
 #include "paktool/index_manifest.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The chunk listing's columns: tags, sizes and schemes as text.
 #include "paktool/listing.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The paktool program: runs one subcommand.
 #include <iostream>
 
 #include "paktool/commands.h"

@@ -1,3 +1,4 @@
+// Reading a manifest: its JSON and the folder its paths are relative to.
 #include "paktool/manifest.h"
 
 #include <stdexcept>

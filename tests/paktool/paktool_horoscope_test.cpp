@@ -1,10 +1,11 @@
+// paktool horoscope: horoscope paks built from reading sources.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "engine/horoscope_data.h"
-#include "foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "paktool/commands.h"
 
 namespace {

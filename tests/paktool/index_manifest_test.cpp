@@ -1,5 +1,5 @@
+// Data paks and sync files that paktool builds from manifests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "engine/pak_sync.h"
 #include "foundation/date_time.h"
 #include "paktool/commands.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ T Copy(T value) {
 
 class IndexManifestTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("index_manifest_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // Runs paktool COMMAND OUT MANIFEST with `manifest` as the manifest's text.
@@ -40,7 +33,8 @@ class IndexManifestTest : public ::testing::Test {
     return paktool::RunPaktool({command, out, Path("manifest.json")}, printed, errors_);
   }
 
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_{temp_.path()};
   std::ostringstream errors_;
 };
 

@@ -1,3 +1,4 @@
+// The paktool subcommands end to end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,8 +8,9 @@
 #include "pak/pak_saver.h"
 #include "pak/pak_vistle.h"
 #include "pak/pak_vistle_file.h"
-#include "pak_test_util.h"
+#include "pak/pak_test_util.h"
 #include "paktool/commands.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ TEST_F(PaktoolTest, BrandedProgramStillRunsAndOpensItsPak) {
 }
 
 TEST_F(PaktoolTest, RegistryImportAndExport) {
-  setenv("SAVERHOST_REGISTRY_DIR", File("registry").c_str(), 1);
+  ScopedEnv registryDir("SAVERHOST_REGISTRY_DIR", File("registry"));
   WriteAll(File("install.reg"), Bytes("Windows Registry Editor Version 5.00\r\n\r\n"
                                       "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Saver]\r\n"
                                       "\"opsFile\"=\"/var/lib/saver/index.pak\"\r\n"
@@ -186,7 +188,6 @@ TEST_F(PaktoolTest, RegistryImportAndExport) {
   EXPECT_EQ(Run({"reg", "export", "HKEY_LOCAL_MACHINE\\Software\\Other"}), 1);
   WriteAll(File("bad.reg"), Bytes("garbage\n"));
   EXPECT_EQ(Run({"reg", "import", File("bad.reg")}), 1);
-  unsetenv("SAVERHOST_REGISTRY_DIR");
 }
 
 }  // namespace
