@@ -122,8 +122,7 @@ void cVistleManager::OnModuleDownloaded(std::int32_t result) {
       // The download stays in the download folder; the record stays scheduled.
       record.data.downloadResult = code;
       CycleFailed(record.name.str() + ": " + ErrorText(code) + " " + target,
-                  record.name.str() + " could not be installed: " + ErrorText(code) + " " +
-                      target);
+                  record.name.str() + " could not be installed: " + ErrorText(code) + " " + target);
     }
   }
   index_->SaveRecord(record);

@@ -16,6 +16,6 @@ std::string QuoteWord(const std::string& word);
 // `why` is given, says why there.
 bool StartProgram(const std::vector<std::string>& words, bool wait, std::string* why = nullptr);
 
-// Starts "program arguments" (no shell), as StartProgram does. Without `wait` the process runs in a new session,
-// detached from ours; with `wait` we wait for its end. Returns whether it started.
+// Starts "program arguments" (no shell), as StartProgram does. Without `wait` the process runs in a
+// new session, detached from ours; with `wait` we wait for its end. Returns whether it started.
 bool RunProcess(const std::string& program, const std::string& arguments, bool wait);

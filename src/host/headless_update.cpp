@@ -131,8 +131,8 @@ std::unique_ptr<cVistleManager_App> OpenManager(const cVistleSettings& settings)
     return std::make_unique<cVistleManager_App>(false);
   } catch (const std::exception& error) {
     if (!FileExists(settings.opsFile)) {
-      throw std::runtime_error("no data pak at " + settings.opsFile + " (the \"OpsFile\" value): " +
-                               error.what());
+      throw std::runtime_error("no data pak at " + settings.opsFile +
+                               " (the \"OpsFile\" value): " + error.what());
     }
     throw;
   }

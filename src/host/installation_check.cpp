@@ -17,8 +17,9 @@ constexpr const char* kRequiredValues[] = {"OpsFile", "VistleDir", "DownloadDir"
 
 std::string UnbrandedProgramText() {
   const std::string program = ProgramPath();
-  return program + " has no saver pak, so it cannot find its settings; brand it first: " +
-         "paktool brand " + program + " MANIFEST (see man paktool).";
+  return program +
+         " has no saver pak, so it cannot find its settings; brand it first: " + "paktool brand " +
+         program + " MANIFEST (see man paktool).";
 }
 
 void CheckInstallation(const cVistleSettings& settings) {
@@ -28,8 +29,8 @@ void CheckInstallation(const cVistleSettings& settings) {
   const std::string key = std::string(registry::RootName(root)) + "\\" + settings.registryKey;
   if (std::string damage = store.Check(root); !damage.empty()) throw std::runtime_error(damage);
   if (!store.KeyExists(root, settings.registryKey)) {
-    throw std::runtime_error("the installation values are missing: no key " + key + " in " +
-                             file + "; write them with: paktool reg import FILE.reg");
+    throw std::runtime_error("the installation values are missing: no key " + key + " in " + file +
+                             "; write them with: paktool reg import FILE.reg");
   }
   for (const char* name : kRequiredValues) {
     if (!store.Read(root, settings.registryKey, name)) {

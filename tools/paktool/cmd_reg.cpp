@@ -1,3 +1,4 @@
+// paktool reg: the installer's way to write registry values, and a way to read them back.
 #include <stdexcept>
 
 #include "foundation/file.h"
@@ -10,15 +11,16 @@ namespace paktool {
 
 namespace {
 
-int Import(const std::string& path) {
+int Import(const std::string& path, Arguments& args) {
   std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   std::string error;
   if (registry::Store().Import({bytes.begin(), bytes.end()}, path, &error) != 0)
     throw std::runtime_error(error);
+  args.Report("imported " + path + " into " + registry::StoreFolder());
   return 0;
 }
 
-int Export(const std::string& key, const std::optional<std::string>& output, std::ostream& out) {
+int Export(const std::string& key, const std::optional<std::string>& output, Arguments& args) {
   std::size_t split = key.find('\\');
   auto root = registry::RootFromName(key.substr(0, split));
   if (!root) throw UsageError("a key begins with its root, as in HKEY_CURRENT_USER\\Software");
@@ -28,14 +30,15 @@ int Export(const std::string& key, const std::optional<std::string>& output, std
     throw std::runtime_error("no such key: " + key);
   std::string text = store.Export(*root, path);
   if (!output) {
-    out << text;
-    return out ? 0 : 1;
+    args.out << text;
+    return args.out ? 0 : 1;
   }
   WriteNewFile(*output, [&](const std::string& temp) {
     WriteTempFile(temp, [&](cFile& file) {
       file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
     });
   });
+  args.Report("wrote " + *output + ": " + key);
   return 0;
 }
 
@@ -44,8 +47,8 @@ int Export(const std::string& key, const std::optional<std::string>& output, std
 int RunReg(Arguments& args) {
   std::optional<std::string> output = args.Option("-o");
   const auto& words = args.Positional(2, 2);
-  if (words[0] == "import" && !output) return Import(words[1]);
-  if (words[0] == "export") return Export(words[1], output, args.out);
+  if (words[0] == "import" && !output) return Import(words[1], args);
+  if (words[0] == "export") return Export(words[1], output, args);
   throw UsageError("reg import FILE.reg, or reg export KEY [-o OUT]");
 }
 
