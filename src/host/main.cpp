@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "host/composition_root.h"
 #include "host/help.h"
 #include "host/start_saver.h"
 #include "host/update_command.h"
 
 int main(int argc, char** argv) {
+  InstallImplementations();
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
     PrintHelp(std::cout);

@@ -131,9 +131,9 @@ class PaktoolCommandLineTest : public CommandLineTest {
 TEST_F(PaktoolCommandLineTest, HelpVersionAndUsageMistakes) {
   Expect(PAKTOOL_PATH,
          {
-             {{"--help"}, 0, kOut, "  list    list the chunks of a pak\n"},
+             {{"--help"}, 0, kOut, "  list       list the chunks of a pak\n"},
              {{"-h"}, 0, kOut, "See docs/paktool.md or man paktool."},
-             {{"help"}, 0, kOut, "  sync    build a sync file from a manifest\n"},
+             {{"help"}, 0, kOut, "  sync       build a sync file from a manifest\n"},
              {{"help", "get"}, 0, kOut, "usage: paktool get FILE TAG INDEX [-o OUT]\n"},
              {{"get", "--help"}, 0, kOut, "usage: paktool get FILE TAG INDEX [-o OUT]\n"},
              {{"create", "-h"}, 0, kOut, "[--force]"},
@@ -276,6 +276,19 @@ TEST_F(PaktoolCommandLineTest, OutputForPeopleAndScripts) {
               "\"tag\": \"PSTR\",\n    \"index\": 10,"},
              {{"put", "a.pak", "PSTR", "new", "--text", "x"}, 0, kOut, "11\n"},
          });
+  // dump names what manifests name.
+  Write("keys.json", R"({"keys": [{"kind": "command", "key": "F5", "command": "x"}]})");
+  Write("data.json", R"({"records": [{"id": 1, "kind": "interleaved",
+                                      "flags": ["enabled", "available"]}]})");
+  ASSERT_EQ(Run(PAKTOOL_PATH, {"module", "k.pak", "keys.json"}).code, 0);
+  ASSERT_EQ(Run(PAKTOOL_PATH, {"data", "d.pak", "data.json"}).code, 0);
+  Expect(PAKTOOL_PATH, {
+                           {{"dump", "k.pak"}, 0, kOut, "  kind: 2 (command)\n"},
+                           {{"dump", "k.pak"}, 0, kOut, "  keyCode: 0x00000074 (F5)\n"},
+                           {{"dump", "k.pak"}, 0, kOut, "  pictureIndex: -1879048193 (none)\n"},
+                           {{"dump", "d.pak"}, 0, kOut, "  kind: 1 (interleaved)\n"},
+                           {{"dump", "d.pak"}, 0, kOut, "(available, enabled)\n"},
+                       });
   // -q leaves out the closing line; what a command prints as its result stays.
   EXPECT_EQ(Run(PAKTOOL_PATH, {"create", "-q", "--force", "b.pak"}).out, "");
   EXPECT_EQ(Run(PAKTOOL_PATH, {"module", "m.pak", "module.json", "--quiet"}).out, "");

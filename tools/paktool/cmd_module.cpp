@@ -3,6 +3,7 @@
 #include "pak/pak_vistle_file.h"
 #include "paktool/commands.h"
 #include "paktool/manifest.h"
+#include "paktool/record_names.h"
 #include "paktool/safe_write.h"
 
 namespace paktool {
@@ -14,25 +15,18 @@ constexpr const char* kKeyNames = "a key code, A-Z, 0-9 or F1-F24";
 // A Windows virtual-key code: a number, or a letter, a digit or F1 to F24.
 std::uint32_t KeyCode(const Json& key) {
   if (key.is_number_unsigned()) return static_cast<std::uint32_t>(key.get<std::uint64_t>());
-  const std::string name = key.is_string() ? key.get<std::string>() : "";
-  if (name.size() == 1 &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
-    return static_cast<std::uint32_t>(name[0]);
-  const std::string digits = name.size() >= 2 && name[0] == 'F' ? name.substr(1) : "";
-  if (!digits.empty() && digits.size() <= 2 && digits[0] != '0' &&
-      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    const int n = std::stoi(digits);
-    if (n <= 24) return static_cast<std::uint32_t>(0x6F + n);
-  }
+  std::uint32_t code = 0;
+  if (key.is_string() && KeyFromName(key.get<std::string>(), code)) return code;
   throw ManifestError("key", "no key " + key.dump() + " (known: " + kKeyNames + ")");
 }
 
 std::uint8_t KeyKind(const Json& binding) {
   if (binding.contains("kind") && binding["kind"].is_string()) {
-    std::string kind = binding["kind"].get<std::string>();
-    if (kind == "interactive") return 1;
-    if (kind == "command") return 2;
-    throw ManifestError("kind", "is \"interactive\" or \"command\", not \"" + kind + "\"");
+    const std::string kind = binding["kind"].get<std::string>();
+    const auto it = KeyKindNames().find(kind);
+    if (it == KeyKindNames().end())
+      throw ManifestError("kind", "is \"interactive\" or \"command\", not \"" + kind + "\"");
+    return static_cast<std::uint8_t>(it->second);
   }
   return static_cast<std::uint8_t>(NumberField(binding, "kind", 1, 2, 2));
 }

@@ -25,6 +25,7 @@ const std::vector<Command>& Commands() {
       {"data", "OUT MANIFEST", "build a data pak from a manifest", RunData},
       {"sync", "OUT MANIFEST [--keep-empty-editions]", "build a sync file from a manifest",
        RunSync},
+      {"horoscope", "OUT SOURCE...", "build a horoscope data file from text sources", RunHoroscope},
   };
   return commands;
 }
@@ -41,8 +42,11 @@ void PrintHelp(std::ostream& out) {
   out << "usage: paktool COMMAND [ARGUMENT...]\n"
          "Inspects and builds the pak files of saverhost: content modules, the data pak, sync\n"
          "files and the saver pak of a branded program.\n\ncommands:\n";
+  std::size_t width = 0;
   for (const Command& command : Commands())
-    out << "  " << command.name << std::string(8 - std::string(command.name).size(), ' ')
+    width = std::max(width, std::string(command.name).size());
+  for (const Command& command : Commands())
+    out << "  " << command.name << std::string(width + 2 - std::string(command.name).size(), ' ')
         << command.summary << "\n";
   out << "\noptions of every command:\n"
          "  -h, --help   show the command's usage\n"

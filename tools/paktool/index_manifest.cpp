@@ -9,6 +9,7 @@
 #include "engine/pak_ops.h"
 #include "engine/pak_sync.h"
 #include "foundation/date_time.h"
+#include "paktool/record_names.h"
 
 namespace paktool {
 
@@ -51,7 +52,7 @@ void TextInto(const Json& object, const char* name, PakStringRef& text) {
 }
 
 // The names that a field takes, for its error message.
-std::string Known(const std::map<std::string, std::uint32_t>& names) {
+std::string Known(const NameTable& names) {
   std::string list;
   for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + name;
   return list;
@@ -59,7 +60,7 @@ std::string Known(const std::map<std::string, std::uint32_t>& names) {
 
 // A value given by name from `names`, or as a number.
 std::uint32_t NamedValue(const Json& object, const char* name, std::uint32_t current,
-                         const std::map<std::string, std::uint32_t>& names) {
+                         const NameTable& names) {
   if (!object.contains(name) || !object[name].is_string()) return U32(object, name, current);
   auto it = names.find(object[name].get<std::string>());
   if (it == names.end())
@@ -68,11 +69,7 @@ std::uint32_t NamedValue(const Json& object, const char* name, std::uint32_t cur
 }
 
 std::uint32_t Flags(const Json& object, std::uint32_t current) {
-  static const std::map<std::string, std::uint32_t> names = {
-      {"enabled", FLAG_ENABLED},       {"available", FLAG_AVAILABLE},
-      {"scheduled", FLAG_SCHEDULED},   {"installed", FLAG_INSTALLED},
-      {"deleted", FLAG_DELETED},       {"resetCounters", FLAG_RESET_COUNTERS},
-      {"onlineOnly", FLAG_ONLINE_ONLY}};
+  const NameTable& names = RecordFlagNames();
   if (!object.contains("flags") || !object["flags"].is_array()) {
     return U32(object, "flags", current);
   }
@@ -144,10 +141,6 @@ void AddCategory(const Json& entry, cVistleIndex& index) {
 }
 
 void AddRecord(const Json& entry, cVistleIndex& index) {
-  static const std::map<std::string, std::uint32_t> kinds = {{"regular", KIND_REGULAR},
-                                                             {"interleaved", KIND_INTERLEAVED},
-                                                             {"auxiliary", KIND_AUXILIARY},
-                                                             {"application", KIND_APPLICATION}};
   CheckKeys(entry, {"id",
                     "kind",
                     "editionMask",
@@ -183,7 +176,7 @@ void AddRecord(const Json& entry, cVistleIndex& index) {
                     "latestVersion"});
   RecordPtr record = index.NewRecord(Id(entry));
   PakIndexRecord& r = record->data;
-  r.kind = static_cast<std::uint8_t>(NamedValue(entry, "kind", r.kind, kinds));
+  r.kind = static_cast<std::uint8_t>(NamedValue(entry, "kind", r.kind, RecordKindNames()));
   r.editionMask = U32(entry, "editionMask", r.editionMask);
   r.channelMask = U32(entry, "channelMask", r.channelMask);
   r.category = U32(entry, "category", r.category);

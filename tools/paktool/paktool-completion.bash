@@ -4,7 +4,7 @@ _paktool() {
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD-1]}
   command=${COMP_WORDS[1]}
-  local commands="list get create put delete dump module brand reg data sync help"
+  local commands="list get create put delete dump module brand reg data sync horoscope help"
   if [[ $COMP_CWORD -eq 1 ]]; then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
     return
