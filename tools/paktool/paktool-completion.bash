@@ -22,7 +22,7 @@ _paktool() {
     get) options+=" -o" ;;
     create) options+=" --compression --scrambling --force" ;;
     put) options+=" --file --text" ;;
-    reg) [[ $COMP_CWORD -eq 2 ]] && { COMPREPLY=($(compgen -W "import export" -- "$cur")); return; }
+    reg) [[ $COMP_CWORD -eq 2 ]] && { COMPREPLY=($(compgen -W "import export delete" -- "$cur")); return; }
          options+=" -o" ;;
     sync) options+=" --keep-empty-editions" ;;
   esac
