@@ -1,3 +1,4 @@
+// The registry as one regedit-format text file per root, written atomically under a lock.
 #include "foundation/registry_store.h"
 
 #include <fcntl.h>
@@ -12,7 +13,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 
@@ -136,19 +139,17 @@ class RootLock {
   int fd_;
 };
 
-// Writes `text` to a temporary file beside `path`, flushes it, and renames it over `path`.
+// Replaces the root's file with `text`; 0 or the error code.
 std::uint32_t ReplaceFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp." + std::to_string(getpid());
-  errno = 0;
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return LastErrorCode();
-  bool ok =
-      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  std::uint32_t code = ok ? 0 : LastErrorCode();
-  close(fd);
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) code = LastErrorCode();
-  if (code != 0) unlink(temp.c_str());
-  return code;
+  try {
+    WriteFileAtomically(path, [&](cFile& file) {
+      file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+    });
+    return 0;
+  } catch (const cFileError& e) {
+    LogMessage(LOG_ERROR, "Registry file not written: %s", e.what());
+    return e.Code();
+  }
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
 #include "foundation/file_finder.h"
 #include "foundation/registry.h"
 #include "pak/chunk_io.h"
 #include "pak/scramble.h"
-#include "pak/whole_file.h"
 
 namespace {
 
@@ -53,12 +53,9 @@ cPakFile::cPakFile(const std::string& path, bool openExisting, std::uint8_t scra
                    std::uint8_t compression, std::uint32_t access)
     : path_(path) {
   if (!openExisting) Create(path, scrambling, compression);
-  try {
-    Open(access);
-  } catch (...) {
-    file_.Close();
-    throw;
-  }
+  cFileCloser closer(file_);
+  Open(access);
+  closer.Release();
 }
 
 cPakFile::~cPakFile() {
@@ -82,14 +79,9 @@ void cPakFile::Create(const std::string& path, std::uint8_t scrambling, std::uin
   MakeScrambleKey(trailer.key);
   cFile file;
   file.Create(path, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ);
-  try {
-    WriteDirectoryBytes(file, cPakDirectory(), trailer);
-    WriteTrailerBytes(file, trailer);
-  } catch (...) {
-    file.Close();
-    throw;
-  }
-  file.Close();
+  cFileCloser closer(file);
+  WriteDirectoryBytes(file, cPakDirectory(), trailer);
+  WriteTrailerBytes(file, trailer);
 }
 
 void cPakFile::Open(std::uint32_t access) {
@@ -333,12 +325,11 @@ void cPakFile::EndBatch() {
   Commit();
 }
 
-// Copies the live chunks, as stored, behind the unchanged host part into "<path>1", then
-// renames that file over the pak once it is on disk, so a crash leaves one whole file.
+// Copies the live chunks, as stored, behind the unchanged host part into a new file that
+// replaces the pak once it is on disk, so a crash leaves one whole file.
 void cPakFile::Compact() {
   std::vector<PakDirectoryEntry> live = directory_.LiveEntries();
-  std::string temp_path = path_ + "1";
-  WriteTempFile(temp_path, [&](cFile& temp) {
+  WriteFileAtomically(path_, [&](cFile& temp) {
     file_.Seek(0, FILE_BEGIN);
     CopyFileBytes(file_, temp, trailer_.pakStart);
     std::uint32_t offset = 0;
@@ -353,7 +344,6 @@ void cPakFile::Compact() {
     WriteTrailerBytes(temp, trailer_);
   });
   file_.Close();
-  ReplaceFile(temp_path, path_);  // a failure keeps the old file, as good as before
 }
 
 cPakBatch::~cPakBatch() noexcept(false) {

@@ -1,5 +1,6 @@
+#include "foundation/atomic_file.h"
+#include "pak/pak_file.h"
 #include "paktool/commands.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 
@@ -10,7 +11,7 @@ int RunCreate(Arguments& args) {
       ParseNumber(args.Option("--scrambling").value_or("0"), 0, 1, "scrambling scheme"));
   if (compression == PAK_COMPRESSION_PLAIN) throw UsageError("compression is 0 or 2");
   const auto& words = args.Positional(1, 1);
-  WriteNewFile(words[0], [&](const std::string& temp) {
+  ReplaceFileAtomically(words[0], [&](const std::string& temp) {
     cPakFile pak(temp, false, scrambling, compression, PAK_READ_WRITE);
   });
   return 0;

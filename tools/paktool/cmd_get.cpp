@@ -1,7 +1,7 @@
+#include "foundation/atomic_file.h"
 #include "foundation/file.h"
-#include "pak/whole_file.h"
+#include "pak/pak_file.h"
 #include "paktool/commands.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 
@@ -17,10 +17,8 @@ int RunGet(Arguments& args) {
                    static_cast<std::streamsize>(bytes.size()));
     return args.out ? 0 : 1;
   }
-  WriteNewFile(*output, [&](const std::string& temp) {
-    WriteTempFile(temp, [&](cFile& file) {
-      file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    });
+  WriteFileAtomically(*output, [&](cFile& file) {
+    file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   });
   return 0;
 }

@@ -1,10 +1,10 @@
 #include <stdexcept>
 
+#include "foundation/atomic_file.h"
 #include "pak/pak_vistle.h"
 #include "pak/pak_vistle_file.h"
 #include "paktool/commands.h"
 #include "paktool/manifest.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 
@@ -65,7 +65,7 @@ void BuildModule(cPakFile& pak, const Manifest& manifest) {
 int RunModule(Arguments& args) {
   const auto& words = args.Positional(2, 2);
   Manifest manifest(words[1]);
-  WriteNewFile(words[0], [&](const std::string& temp) {
+  ReplaceFileAtomically(words[0], [&](const std::string& temp) {
     cPakFile pak(temp, false, ManifestScrambling(manifest.root()),
                  ManifestCompression(manifest.root()), PAK_READ_WRITE);
     BuildModule(pak, manifest);

@@ -1,4 +1,4 @@
-#include "pak/whole_file.h"
+#include "foundation/file.h"
 #include "paktool/commands.h"
 #include "paktool/safe_write.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/pak_ops.h"
 #include "engine/pak_sync.h"
+#include "foundation/atomic_file.h"
 #include "foundation/date_time.h"
 
 namespace paktool {
@@ -265,7 +266,7 @@ void BuildIndexPak(const Manifest& manifest, const std::string& path, bool sync)
   } else {
     CheckKeys(root, {"compression", "scrambling", "ops", "editions", "categories", "records"});
   }
-  WriteNewFile(path, [&](const std::string& temp) {
+  ReplaceFileAtomically(path, [&](const std::string& temp) {
     cPakFile pak(temp, false, ManifestScrambling(root), ManifestCompression(root), PAK_READ_WRITE);
     if (sync) {
       cPakSync index(&pak, false);

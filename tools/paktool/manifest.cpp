@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "foundation/file.h"
 #include "foundation/paths.h"
 #include "imaging/image.h"
 #include "pak/pak_image.h"
-#include "pak/whole_file.h"
 
 namespace paktool {
 
