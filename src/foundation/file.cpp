@@ -119,7 +119,13 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   cFile file;
   file.Open(path, GENERIC_READ, FILE_SHARE_READ);
   cFileCloser closer(file);
-  std::vector<std::uint8_t> bytes(file.GetSize());
+  std::uint32_t size = 0;
+  try {
+    size = file.GetSize();
+  } catch (const cFileError& e) {
+    throw cFileError(e.Code(), std::string(e.what()) + " " + path);
+  }
+  std::vector<std::uint8_t> bytes(size);
   file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   return bytes;
 }
