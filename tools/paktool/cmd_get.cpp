@@ -11,16 +11,15 @@ int RunGet(Arguments& args) {
   std::uint32_t tag = ParseTag(words[1]);
   std::int32_t index = ParseIndex(words[2]);
   cPakFile pak(words[0], true);
-  std::vector<std::uint8_t> bytes = pak.Get(tag, index);
-  if (!output) {
-    args.out.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    return args.out ? 0 : 1;
+  if (output) {
+    // Streamed: a module file may be larger than any buffer wanted in memory.
+    WriteFileAtomically(*output, [&](cFile& file) { pak.CopyChunkToFile(tag, index, file); });
+    return 0;
   }
-  WriteFileAtomically(*output, [&](cFile& file) {
-    file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  });
-  return 0;
+  std::vector<std::uint8_t> bytes = pak.Get(tag, index);
+  args.out.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+  return args.out ? 0 : 1;
 }
 
 }  // namespace paktool

@@ -11,6 +11,7 @@ void ChangePak(const std::string& path, const std::function<void(cPakFile&)>& ch
     CopyFileAtomically(path, temp);
     cPakFile pak(temp, true, 0, 0, PAK_READ_WRITE);
     change(pak);
+    pak.Close();  // a compaction that fails must fail the command
   });
 }
 
