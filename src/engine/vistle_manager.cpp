@@ -6,6 +6,7 @@
 #include "foundation/file_finder.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "engine/own_files.h"
 #include "foundation/atomic_file.h"
 #include "players/vistle_player.h"
 #include "settings/vistle_settings.h"
@@ -153,7 +154,7 @@ RecordList cVistleManager::ListAllRecords() {
 
 std::string cVistleManager::ModuleFilePath(const VistleRecord& record) {
   const std::string& name = record.fileName.str();
-  if (!IsBareFileName(name)) {
+  if (!IsBareFileName(name) || IsOwnFileName(name)) {
     Log(LOG_ERROR, record.name.str() + ": refused file name \"" + name + "\".");
     return {};
   }
