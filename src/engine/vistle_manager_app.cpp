@@ -8,7 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/screen_saver_password.h"
 #include "platform/system_query.h"
-#include "players/vistle_player.h"
+#include "engine/vistle_player.h"
 #include "settings/vistle_settings_app.h"
 
 namespace {
@@ -87,7 +87,7 @@ void cVistleManager_App::LoadSearchSettings() {
   }
   cIniFile ini;
   ini.Load(content.GetFile(0)->ExtractedPath());
-  std::string section = "Settings." + std::to_string(index_->GetOps().Record().edition);
+  std::string section = "Settings." + std::to_string(index_->GetOps().Edition());
   searchEngineName_ = ini.ReadString(section, "Name");
   if (searchEngineName_.empty()) {
     section = "Default";

@@ -34,6 +34,13 @@ TEST(AtomicFile, CopyLeavesTheTargetEitherAsItWasOrTheWholeCopy) {
   EXPECT_THROW(CopyFileAtomically(folder.File("missing.pak"), target), std::runtime_error);
   EXPECT_EQ(ReadWholeFile(target), std::string(20000, 'n'));
   EXPECT_EQ(Names(folder), (std::set<std::string>{"data.pak", "data.pak.lastgood"}));
+
+  // A source that opens but cannot be read (a folder) fails during the copy: the same holds.
+  std::filesystem::create_directory(folder.File("folder"));
+  EXPECT_THROW(CopyFileAtomically(folder.File("folder"), target), std::runtime_error);
+  const std::string kept = ReadWholeFile(target);
+  EXPECT_TRUE(kept == std::string(20000, 'n')) << "the target holds " << kept.size() << " bytes";
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"data.pak", "data.pak.lastgood", "folder"}));
 }
 
 TEST(AtomicFile, AWriterThatFailsLeavesTheOldFileAndNoTemporaryFile) {

@@ -12,7 +12,7 @@ namespace {
 class RecordingBoxes : public platform::MessageBoxes {
  public:
   int Show(platform::Window*, const std::string& caption, const std::string& text,
-           platform::MessageIcon icon) override {
+           platform::MessageIcon icon, platform::MessageButtons) override {
     this->caption = caption;
     this->text = text;
     this->icon = icon;

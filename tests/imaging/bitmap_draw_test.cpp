@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "fakes/fake_paint_surface.h"
 #include "imaging/bitmap.h"
 #include "picture_files.h"
 #include "platform/paint_surface.h"
@@ -12,20 +13,6 @@
 #endif
 
 namespace {
-
-class FakeSurface : public platform::PaintSurface {
- public:
-  bool DrawImage(int x, int y, const platform::Argb32Image& image) override {
-    calls.push_back({x, y, image});
-    return result;
-  }
-  struct Call {
-    int x, y;
-    platform::Argb32Image image;
-  };
-  std::vector<Call> calls;
-  bool result = true;
-};
 
 // Bottom row A B C, top row D E F; the padding bytes hold junk that must not show.
 void MakeTwoRows(cBitmap& bitmap) {
@@ -61,18 +48,18 @@ TEST(BitmapToArgb32, PaletteBitmapsShowTheirTableColours) {
 
 TEST(BitmapDraw, HandsTheWholePictureToTheSurfaceAtItsPosition) {
   cBitmap bitmap;
-  FakeSurface surface;
+  FakePaintSurface surface;
   EXPECT_FALSE(bitmap.Draw(surface, 0, 0));  // nothing to draw
-  EXPECT_TRUE(surface.calls.empty());
+  EXPECT_TRUE(surface.images.empty());
 
   MakeTwoRows(bitmap);
   EXPECT_TRUE(bitmap.Draw(surface, 5, -7));
-  ASSERT_EQ(surface.calls.size(), 1u);
-  EXPECT_EQ(surface.calls[0].x, 5);
-  EXPECT_EQ(surface.calls[0].y, -7);
-  EXPECT_EQ(surface.calls[0].image.words, bitmap.ToArgb32().words);
+  ASSERT_EQ(surface.images.size(), 1u);
+  EXPECT_EQ(surface.images[0].x, 5);
+  EXPECT_EQ(surface.images[0].y, -7);
+  EXPECT_EQ(surface.images[0].image.words, bitmap.ToArgb32().words);
 
-  surface.result = false;
+  surface.drawResult = false;
   EXPECT_FALSE(bitmap.Draw(surface, 0, 0));
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <stdexcept>
+
+#include "platform/application.h"
+#include "platform/button.h"
+#include "platform/check_box.h"
+#include "platform/check_list_box.h"
+#include "platform/combo_box.h"
+#include "platform/label.h"
+#include "platform/paint_box.h"
+#include "platform/panel.h"
+#include "platform/power_events.h"
+#include "platform/progress_bar.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace platform {
+
+// Makes the windows, controls and timers of the user interface. A control is made inside a
+// parent (a window or a panel) at bounds relative to the parent's client area, and shown.
+class Toolkit : public TimerFactory {
+ public:
+  virtual Application& App() = 0;
+  virtual Screen& GetScreen() = 0;
+  // A hidden window; `owner` (may be null) keeps it above its owner and owns its boxes.
+  virtual std::unique_ptr<Window> CreateWindow(Window* owner, WindowBorder border) = 0;
+  virtual std::unique_ptr<Panel> CreatePanel(Control& parent, const Rect& bounds) = 0;
+  virtual std::unique_ptr<PaintBox> CreatePaintBox(Control& parent, const Rect& bounds) = 0;
+  virtual std::unique_ptr<Label> CreateLabel(Control& parent, const Rect& bounds) = 0;
+  virtual std::unique_ptr<Button> CreateButton(Control& parent, const Rect& bounds) = 0;
+  virtual std::unique_ptr<ComboBox> CreateComboBox(Control& parent, const Rect& bounds) = 0;
+  virtual std::unique_ptr<CheckBox> CreateCheckBox(Control& parent, const Rect& bounds) = 0;
+  virtual std::unique_ptr<CheckListBox> CreateCheckListBox(Control& parent,
+                                                           const Rect& bounds) = 0;
+  virtual std::unique_ptr<ProgressBar> CreateProgressBar(Control& parent, const Rect& bounds) = 0;
+  // Starts listening for the machine's power events.
+  virtual std::unique_ptr<PowerEvents> WatchPowerEvents() = 0;
+};
+
+inline Toolkit*& CurrentToolkit() {
+  static Toolkit* toolkit = nullptr;
+  return toolkit;
+}
+// The installed toolkit; the program's entry installs one before any window is made.
+inline Toolkit& GetToolkit() {
+  if (!CurrentToolkit()) throw std::logic_error("No user-interface toolkit is installed.");
+  return *CurrentToolkit();
+}
+// Installs the implementation used from now on; nullptr removes it.
+inline void SetToolkit(Toolkit* toolkit) {
+  CurrentToolkit() = toolkit;
+}
+
+}  // namespace platform
