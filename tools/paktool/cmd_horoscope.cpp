@@ -1,8 +1,8 @@
 // paktool horoscope: builds a horoscope data file from readable sources.
 #include "engine/horoscope_data.h"
+#include "foundation/atomic_file.h"
 #include "paktool/commands.h"
 #include "paktool/horoscope_sources.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 
@@ -11,7 +11,7 @@ int RunHoroscope(Arguments& args) {
   HoroscopeReadings readings;
   HoroscopeSourceReader reader(readings);
   for (std::size_t i = 1; i < words.size(); ++i) reader.Read(words[i]);
-  WriteNewFile(words[0], [&](const std::string& path) { WriteHoroscopeData(path, readings); });
+  ReplaceFileAtomically(words[0], [&](const std::string& path) { WriteHoroscopeData(path, readings); });
   args.out << reader.Count() << " readings\n";
   return 0;
 }
