@@ -32,8 +32,7 @@ class Toolkit : public TimerFactory {
   virtual std::unique_ptr<Button> CreateButton(Control& parent, const Rect& bounds) = 0;
   virtual std::unique_ptr<ComboBox> CreateComboBox(Control& parent, const Rect& bounds) = 0;
   virtual std::unique_ptr<CheckBox> CreateCheckBox(Control& parent, const Rect& bounds) = 0;
-  virtual std::unique_ptr<CheckListBox> CreateCheckListBox(Control& parent,
-                                                           const Rect& bounds) = 0;
+  virtual std::unique_ptr<CheckListBox> CreateCheckListBox(Control& parent, const Rect& bounds) = 0;
   virtual std::unique_ptr<ProgressBar> CreateProgressBar(Control& parent, const Rect& bounds) = 0;
   // Starts listening for the machine's power events.
   virtual std::unique_ptr<PowerEvents> WatchPowerEvents() = 0;

@@ -29,9 +29,9 @@ bool CairoSurface::DrawImage(int x, int y, const Argb32Image& image) {
       image.words.size() * 4 < static_cast<std::size_t>(image.stride) * image.height) {
     return false;
   }
-  Cairo::RefPtr<Cairo::ImageSurface> picture = Cairo::ImageSurface::create(
-      const_cast<unsigned char*>(image.Bytes()), Cairo::FORMAT_ARGB32, image.width, image.height,
-      image.stride);
+  Cairo::RefPtr<Cairo::ImageSurface> picture =
+      Cairo::ImageSurface::create(const_cast<unsigned char*>(image.Bytes()), Cairo::FORMAT_ARGB32,
+                                  image.width, image.height, image.stride);
   if (picture->get_status() != CAIRO_STATUS_SUCCESS) return false;
   cr_->save();
   cr_->set_source(picture, x, y);

@@ -11,10 +11,10 @@ CheckListBoxGtk::CheckListBoxGtk(platform::Control& parent, const Rect& bounds)
   column->pack_start(check_, false);
   column->add_attribute(check_.property_active(), columns_.checked);
   column->pack_start(text_, true);
-  column->set_cell_data_func(text_, [this](Gtk::CellRenderer* cell,
-                                           const Gtk::TreeModel::iterator& row) {
-    StyleText(cell, row);
-  });
+  column->set_cell_data_func(text_,
+                             [this](Gtk::CellRenderer* cell, const Gtk::TreeModel::iterator& row) {
+                               StyleText(cell, row);
+                             });
   view_.append_column(*column);
   check_.signal_toggled().connect([this](const Glib::ustring& path) { Toggled(path); });
   view_.get_selection()->signal_changed().connect([this] {
@@ -83,7 +83,8 @@ void CheckListBoxGtk::StyleText(Gtk::CellRenderer* cell, const Gtk::TreeModel::i
   text->property_weight() = look.style.bold ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL;
   // A selected line keeps the theme's selection colours.
   text->property_foreground_set() = !selected;
-  if (!selected) text->property_foreground() = HexColour(look.greyed ? kGrayText : look.style.colour);
+  if (!selected)
+    text->property_foreground() = HexColour(look.greyed ? kGrayText : look.style.colour);
 }
 
 void CheckListBoxGtk::Toggled(const Glib::ustring& path) {

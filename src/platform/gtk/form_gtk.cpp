@@ -32,16 +32,20 @@ void FormGtk::ConnectInput() {
                      Gdk::STRUCTURE_MASK);
   window_.signal_motion_notify_event().connect(
       [this](GdkEventMotion* event) {
-        return motion_ && motion_({static_cast<int>(event->x_root), static_cast<int>(event->y_root)});
+        return motion_ &&
+               motion_({static_cast<int>(event->x_root), static_cast<int>(event->y_root)});
       },
       false);
   window_.signal_button_press_event().connect(
       [this](GdkEventButton* event) {
         if (event->type != GDK_BUTTON_PRESS || !buttonDown_) return false;
         switch (event->button) {
-          case 1: return buttonDown_(MouseButton::Left);
-          case 2: return buttonDown_(MouseButton::Middle);
-          case 3: return buttonDown_(MouseButton::Right);
+          case 1:
+            return buttonDown_(MouseButton::Left);
+          case 2:
+            return buttonDown_(MouseButton::Middle);
+          case 3:
+            return buttonDown_(MouseButton::Right);
         }
         return false;
       },

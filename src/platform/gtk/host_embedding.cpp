@@ -17,8 +17,8 @@ bool HostEmbedding::Embed(GdkWindow* own, std::uint64_t hostId, SizeHandler resi
   resized_ = std::move(resized);
   gone_ = std::move(gone);
   // The host's structure events tell its new size and its end.
-  gdk_window_set_events(host_, static_cast<GdkEventMask>(gdk_window_get_events(host_) |
-                                                         GDK_STRUCTURE_MASK));
+  gdk_window_set_events(
+      host_, static_cast<GdkEventMask>(gdk_window_get_events(host_) | GDK_STRUCTURE_MASK));
   gdk_window_add_filter(host_, reinterpret_cast<GdkFilterFunc>(&HostEmbedding::Filter), this);
   gdk_window_reparent(own, host_, 0, 0);
   return true;

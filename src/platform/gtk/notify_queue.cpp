@@ -28,9 +28,8 @@ void NotifyQueue::SetHandler(Handler handler) {
 // Called with the lock held.
 void NotifyQueue::Schedule(const std::shared_ptr<State>& state) {
   state->scheduled = true;
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT, &NotifyQueue::DeliverOne, new std::shared_ptr<State>(state),
-      [](void* data) { delete static_cast<std::shared_ptr<State>*>(data); });
+  g_idle_add_full(G_PRIORITY_DEFAULT, &NotifyQueue::DeliverOne, new std::shared_ptr<State>(state),
+                  [](void* data) { delete static_cast<std::shared_ptr<State>*>(data); });
 }
 
 int NotifyQueue::DeliverOne(void* data) {

@@ -31,8 +31,7 @@ void PaintBoxGtk::SetPaintHandler(std::function<void(PaintSurface&)> handler) {
 
 bool PaintBoxGtk::Draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   CairoSurface surface(cr);
-  surface.FillRect({0, 0, area_.get_allocated_width(), area_.get_allocated_height()},
-                   background_);
+  surface.FillRect({0, 0, area_.get_allocated_width(), area_.get_allocated_height()}, background_);
   if (paint_) paint_(surface);
   return true;
 }

@@ -33,8 +33,7 @@ class ToolkitGtk : public Toolkit {
   std::unique_ptr<platform::Panel> CreatePanel(Control& parent, const Rect& bounds) override {
     return std::make_unique<PanelGtk>(parent, bounds);
   }
-  std::unique_ptr<platform::PaintBox> CreatePaintBox(Control& parent,
-                                                     const Rect& bounds) override {
+  std::unique_ptr<platform::PaintBox> CreatePaintBox(Control& parent, const Rect& bounds) override {
     return std::make_unique<PaintBoxGtk>(parent, bounds);
   }
   std::unique_ptr<platform::Label> CreateLabel(Control& parent, const Rect& bounds) override {
@@ -43,12 +42,10 @@ class ToolkitGtk : public Toolkit {
   std::unique_ptr<platform::Button> CreateButton(Control& parent, const Rect& bounds) override {
     return std::make_unique<ButtonGtk>(parent, bounds);
   }
-  std::unique_ptr<platform::ComboBox> CreateComboBox(Control& parent,
-                                                     const Rect& bounds) override {
+  std::unique_ptr<platform::ComboBox> CreateComboBox(Control& parent, const Rect& bounds) override {
     return std::make_unique<ComboBoxGtk>(parent, bounds);
   }
-  std::unique_ptr<platform::CheckBox> CreateCheckBox(Control& parent,
-                                                     const Rect& bounds) override {
+  std::unique_ptr<platform::CheckBox> CreateCheckBox(Control& parent, const Rect& bounds) override {
     return std::make_unique<CheckBoxGtk>(parent, bounds);
   }
   std::unique_ptr<platform::CheckListBox> CreateCheckListBox(Control& parent,

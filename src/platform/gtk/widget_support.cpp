@@ -32,10 +32,14 @@ namespace {
 
 const char* CursorName(PointerShape shape) {
   switch (shape) {
-    case PointerShape::Hidden: return "none";
-    case PointerShape::Busy: return "wait";
-    case PointerShape::Hand: return "pointer";
-    case PointerShape::Default: break;
+    case PointerShape::Hidden:
+      return "none";
+    case PointerShape::Busy:
+      return "wait";
+    case PointerShape::Hand:
+      return "pointer";
+    case PointerShape::Default:
+      break;
   }
   return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include <gdk/gdk.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

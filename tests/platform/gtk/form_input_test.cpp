@@ -73,10 +73,21 @@ TEST_F(FormInput, PointerButtonsAndKeysArriveAsTheirEventsAndCodes) {
             (std::vector<MouseButton>{MouseButton::Left, MouseButton::Right, MouseButton::Middle}));
 
   Run("xdotool key a shift+b 7 F5 F12 Escape Return space Tab Left Home Next Delete BackSpace");
-  const std::vector<unsigned> expected{'A', platform::kVkShift, 'B', '7', 0x74, 0x7B,
-                                       platform::kVkEscape, platform::kVkReturn, platform::kVkSpace,
-                                       platform::kVkTab, platform::kVkLeft, platform::kVkHome,
-                                       platform::kVkNext, platform::kVkDelete, platform::kVkBack};
+  const std::vector<unsigned> expected{'A',
+                                       platform::kVkShift,
+                                       'B',
+                                       '7',
+                                       0x74,
+                                       0x7B,
+                                       platform::kVkEscape,
+                                       platform::kVkReturn,
+                                       platform::kVkSpace,
+                                       platform::kVkTab,
+                                       platform::kVkLeft,
+                                       platform::kVkHome,
+                                       platform::kVkNext,
+                                       platform::kVkDelete,
+                                       platform::kVkBack};
   ASSERT_TRUE(PumpUntil([&] { return keys_.size() >= expected.size(); })) << keys_.size();
   EXPECT_EQ(keys_, expected);
 }

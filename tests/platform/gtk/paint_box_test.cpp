@@ -70,7 +70,9 @@ TEST_F(PaintBoxOnScreen, ShowsWhatItsOwnerPaintsUnderATransparentClickLabel) {
   EXPECT_GT(shot.Count(textArea, [](Rgb c) { return c == kTextColour; }), 20);
   // Around the label's text the paint box shows through.
   const Rect linkArea{200, 150, 100, 20};
-  auto yellowish = [](Rgb c) { return (c >> 16) > 0x80 && ((c >> 8) & 0xFF) > 0x80 && (c & 0xFF) < 0x40; };
+  auto yellowish = [](Rgb c) {
+    return (c >> 16) > 0x80 && ((c >> 8) & 0xFF) > 0x80 && (c & 0xFF) < 0x40;
+  };
   EXPECT_GT(shot.Count(linkArea, yellowish), 20);
   // A theme background behind the label would be a light grey: blue well above zero.
   EXPECT_EQ(shot.Count(linkArea, [](Rgb c) { return (c & 0xFF) > 0x40; }), 0);
