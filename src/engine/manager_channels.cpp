@@ -3,7 +3,7 @@
 
 #include "engine/player_factory.h"
 #include "engine/vistle_manager.h"
-#include "players/vistle_player.h"
+#include "engine/vistle_player.h"
 
 void cVistleManager::PlayNext(int channel, platform::NotifyTarget* hostWindow,
                               platform::Control* parentControl, bool interactive,

@@ -7,7 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "pak/whole_file.h"
-#include "players/vistle_player.h"
+#include "engine/vistle_player.h"
 #include "settings/vistle_settings.h"
 
 namespace {

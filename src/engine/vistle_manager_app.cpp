@@ -8,7 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/screen_saver_password.h"
 #include "platform/system_query.h"
-#include "players/vistle_player.h"
+#include "engine/vistle_player.h"
 #include "settings/vistle_settings_app.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/composition_root.h"
 #include "host/headless_update.h"
 
 namespace {
@@ -27,6 +28,7 @@ std::optional<std::uint8_t> ParseUpdateMode(const std::vector<std::string>& word
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallImplementations();
   const std::vector<std::string> words(argv + 1, argv + argc);
   const std::optional<std::uint8_t> mode = ParseUpdateMode(words);
   if (!mode) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdio>
 #include <string>
+
+#include "platform/installed.h"
 
 namespace platform {
 
@@ -23,8 +26,25 @@ class MessageBoxes {
                    MessageIcon icon, MessageButtons buttons = MessageButtons::Ok) = 0;
 };
 
-MessageBoxes& GetMessageBoxes();
+// Writes the box to standard error: what a program without windows shows. Nobody can answer
+// on the console, so a question gets the answer that changes nothing.
+class ConsoleMessageBoxes : public MessageBoxes {
+ public:
+  int Show(Window*, const std::string& caption, const std::string& text, MessageIcon,
+           MessageButtons buttons) override {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return buttons == MessageButtons::YesNo ? kIdNo : kIdOk;
+  }
+};
+
+inline MessageBoxes& GetMessageBoxes() {
+  static ConsoleMessageBoxes console;
+  MessageBoxes* installed = Installed<MessageBoxes>::Get();
+  return installed ? *installed : console;
+}
 // Installs the implementation used from now on; nullptr restores the console one.
-void SetMessageBoxes(MessageBoxes* boxes);
+inline void SetMessageBoxes(MessageBoxes* boxes) {
+  Installed<MessageBoxes>::Set(boxes);
+}
 
 }  // namespace platform

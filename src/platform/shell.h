@@ -1,5 +1,8 @@
 #pragma once
+#include <cerrno>
 #include <string>
+
+#include "platform/installed.h"
 
 namespace platform {
 
@@ -11,8 +14,20 @@ class Shell {
   virtual int OpenAddress(const std::string& address) = 0;
 };
 
-Shell& GetShell();
-// Installs the implementation used from now on; nullptr restores the built-in one.
-void SetShell(Shell* shell);
+// What a program that installed no shell has: no default handler for anything.
+class NoShell : public Shell {
+ public:
+  int OpenAddress(const std::string&) override { return ENOSYS; }
+};
+
+inline Shell& GetShell() {
+  static NoShell none;
+  Shell* installed = Installed<Shell>::Get();
+  return installed ? *installed : none;
+}
+// Installs the implementation used from now on; nullptr removes it.
+inline void SetShell(Shell* shell) {
+  Installed<Shell>::Set(shell);
+}
 
 }  // namespace platform

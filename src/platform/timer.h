@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/installed.h"
+
 namespace platform {
 
 // A UI-thread timer: while enabled, calls its handler every interval.
@@ -20,5 +22,14 @@ class TimerFactory {
   virtual ~TimerFactory() = default;
   virtual std::unique_ptr<Timer> CreateTimer() = 0;
 };
+
+// The factory the program installed; null until the GUI (or a test) installs one.
+inline TimerFactory* GetTimerFactory() {
+  return Installed<TimerFactory>::Get();
+}
+// Installs the implementation used from now on; nullptr removes it.
+inline void SetTimerFactory(TimerFactory* factory) {
+  Installed<TimerFactory>::Set(factory);
+}
 
 }  // namespace platform

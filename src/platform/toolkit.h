@@ -7,6 +7,7 @@
 #include "platform/check_box.h"
 #include "platform/check_list_box.h"
 #include "platform/combo_box.h"
+#include "platform/installed.h"
 #include "platform/label.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
@@ -38,18 +39,15 @@ class Toolkit : public TimerFactory {
   virtual std::unique_ptr<PowerEvents> WatchPowerEvents() = 0;
 };
 
-inline Toolkit*& CurrentToolkit() {
-  static Toolkit* toolkit = nullptr;
-  return toolkit;
-}
 // The installed toolkit; the program's entry installs one before any window is made.
 inline Toolkit& GetToolkit() {
-  if (!CurrentToolkit()) throw std::logic_error("No user-interface toolkit is installed.");
-  return *CurrentToolkit();
+  Toolkit* toolkit = Installed<Toolkit>::Get();
+  if (!toolkit) throw std::logic_error("No user-interface toolkit is installed.");
+  return *toolkit;
 }
 // Installs the implementation used from now on; nullptr removes it.
 inline void SetToolkit(Toolkit* toolkit) {
-  CurrentToolkit() = toolkit;
+  Installed<Toolkit>::Set(toolkit);
 }
 
 }  // namespace platform

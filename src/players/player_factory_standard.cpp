@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "players/vistle_player.h"
+#include "engine/vistle_player.h"
 
 namespace {
 

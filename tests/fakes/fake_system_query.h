@@ -6,8 +6,10 @@
 // Machine facts a test chooses; installed for the test's lifetime.
 class FakeSystemQuery : public platform::SystemQuery {
  public:
-  FakeSystemQuery() { platform::SetSystemQuery(this); }
-  ~FakeSystemQuery() override { platform::SetSystemQuery(nullptr); }
+  FakeSystemQuery() : previous_(platform::Installed<platform::SystemQuery>::Get()) {
+    platform::SetSystemQuery(this);
+  }
+  ~FakeSystemQuery() override { platform::SetSystemQuery(previous_); }
   bool IsOnline() override { return online; }
   std::string DisplayAdapterName() override { return adapter; }
   std::string MultimediaVersion() override { return version; }
@@ -15,4 +17,7 @@ class FakeSystemQuery : public platform::SystemQuery {
   bool online = true;
   std::string adapter = "Example Display Adapter  ";
   std::string version = "7";
+
+ private:
+  platform::SystemQuery* previous_;
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/player_factory.h"
-#include "players/vistle_player.h"
+#include "engine/vistle_player.h"
 
 // A player without a control: it records what the manager asks of it.
 class TestPlayer : public cVistlePlayer {

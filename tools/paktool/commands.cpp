@@ -17,6 +17,7 @@ const std::vector<Command>& Commands() {
       {"reg", "import FILE.reg | export KEY [-o OUT]", RunReg},
       {"data", "OUT MANIFEST", RunData},
       {"sync", "OUT MANIFEST", RunSync},
+      {"horoscope", "OUT SOURCE...", RunHoroscope},
   };
   return commands;
 }

@@ -27,6 +27,7 @@ int RunBrand(Arguments&);
 int RunReg(Arguments&);
 int RunData(Arguments&);
 int RunSync(Arguments&);
+int RunHoroscope(Arguments&);
 
 const std::vector<Command>& Commands();
 

@@ -1,4 +1,4 @@
-#include "players/vistle_player.h"
+#include "engine/vistle_player.h"
 
 #include <stdexcept>
 
