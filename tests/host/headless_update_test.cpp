@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, HeadlessUpdateSignalTest,
 
 TEST_F(HeadlessUpdateTest, AFailureAfterATransferGivesExitCodeOne) {
   server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(kModule, "application/octet-stream");
+    res.set_content(ModuleBytes(), "application/octet-stream");
   });
   server_.Start();
   struct Case {
@@ -266,11 +267,12 @@ TEST_F(HeadlessUpdateTest, ADownloadOfUnknownLengthShowsItsBytes) {
     // Chunked, so no length is known; the pause lets a progress line appear.
     res.set_chunked_content_provider(
         "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-          if (offset >= kModule.size()) {
+          const std::string& module = ModuleBytes();
+          if (offset >= module.size()) {
             sink.done();
             return true;
           }
-          sink.write(kModule.data(), 1000);
+          sink.write(module.data() + offset, std::min<std::size_t>(1000, module.size() - offset));
           std::this_thread::sleep_for(std::chrono::milliseconds(offset == 0 ? 1500 : 0));
           return true;
         });
