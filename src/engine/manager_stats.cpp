@@ -26,14 +26,14 @@ bool cVistleManager::StartStatsUpload(platform::NotifyTarget* window) {
 }
 
 std::string cVistleManager::StatsAddress() {
-  const std::uint32_t edition = index_->GetOps().Record().edition;
+  const int edition = index_->GetOps().Edition();
   const PakStringRef& url =
-      index_->GetEditions().EditionText(edition & 31, cPakEditions::TEXT_STATS_URL);
+      index_->GetEditions().EditionText(edition, cPakEditions::TEXT_STATS_URL);
   return url.str() + "?EditionId=" + std::to_string(edition) + "&" + statsText_;
 }
 
 void cVistleManager::BuildStats() {
-  const RecordList list = ListRecords(0xFFFFFFFF, -1, 0xFFFFFFFF, 0, true, true, true);
+  const RecordList list = ListRecords(kAllChannels, -1, 0xFFFFFFFF, 0, true, true, true);
   int reported = 0;
   ForEachRecord(list, [&](VistleRecord& r) {
     if (HasCounts(r)) {
@@ -66,7 +66,7 @@ void cVistleManager::OnStatsUploaded(std::int32_t result) {
 
 void cVistleManager::ResetStats() {
   cPakBatch batch(*dataPak_);
-  const RecordList list = ListRecords(0xFFFFFFFF, -1, 0xFFFFFFFF, 0, true, true, true);
+  const RecordList list = ListRecords(kAllChannels, -1, 0xFFFFFFFF, 0, true, true, true);
   ForEachRecord(list, [&](VistleRecord& r) {
     if (HasCounts(r)) {
       r.data.reportImpressions = 0;

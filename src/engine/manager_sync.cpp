@@ -46,8 +46,7 @@ bool cVistleManager::ApplySyncFile(const std::string& path) {
     cPakFile syncPak(path, true, 0, PAK_COMPRESSION_ZLIB, PAK_READ);
     cPakSync sync(&syncPak, true);
     cPakBatch batch(*dataPak_);
-    const int edition = static_cast<int>(index_->GetOps().Record().edition & 31);
-    index_->GetEditions().UpdateEdition(edition, sync.GetEditions());
+    index_->GetEditions().UpdateEdition(index_->GetOps().Edition(), sync.GetEditions());
     index_->CopyCategories(sync);
     index_->RegisterCategories();
     WithdrawMissing(sync, changed);
@@ -77,7 +76,7 @@ void cVistleManager::WithdrawMissing(cVistleIndex& sync, bool& changed) {
 
 void cVistleManager::AddAndUpdate(cVistleIndex& sync, bool& changed) {
   const RecordList list =
-      sync.ListRecords(0xFFFFFFFF, 0xFFFFFFFF, -1, 0xFFFFFFFF, 0, true, true, true);
+      sync.ListRecords(kAllEditions, kAllChannels, -1, 0xFFFFFFFF, 0, true, true, true);
   for (std::int32_t id : list) {
     RecordPtr server = sync.LoadRecord(id);
     if (!server) continue;
@@ -134,7 +133,7 @@ void cVistleManager::ScheduleInterleaved(std::int32_t maximum) {
 // (not -1) the walk stops once that many were marked, leaving the rest as they are.
 void cVistleManager::Schedule(int kind, std::int32_t maximum) {
   const std::uint64_t now = Now().Value();
-  const RecordList list = ListRecords(0xFFFFFFFF, kind, 0xFFFFFFFF, 0, true, true, true);
+  const RecordList list = ListRecords(kAllChannels, kind, 0xFFFFFFFF, 0, true, true, true);
   ForEachRecord(list, [&](VistleRecord& r) {
     if (IsDownloadable(r, now)) {
       r.data.flags |= FLAG_SCHEDULED;

@@ -7,12 +7,6 @@
 #include "foundation/log.h"
 #include "foundation/paths.h"
 
-namespace {
-
-constexpr std::uint32_t kAllChannels = 0xFFFFFFFF;
-
-}  // namespace
-
 cVistleCommThread& cVistleManager::TransferThread() {
   if (!transferThread_) transferThread_ = std::make_unique<cVistleCommThread>(Settings().logFile);
   return *transferThread_;
@@ -31,7 +25,7 @@ void cVistleManager::StartSync(platform::NotifyTarget* window) {
   transferPath_ = JoinPath(Settings().downloadDir, kSyncFileName);
   const std::string& address =
       index_->GetEditions()
-          .EditionText(index_->GetOps().Record().edition & 31, cPakEditions::TEXT_SYNC_URL)
+          .EditionText(index_->GetOps().Edition(), cPakEditions::TEXT_SYNC_URL)
           .str();
   TransferThread().StartDownload(address, transferPath_, "Vistle list", window,
                                  platform::kNotifyTransferDone);

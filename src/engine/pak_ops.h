@@ -14,7 +14,7 @@ class cPakOps : public cVistleIndex {
   cPakOpsRecord& GetOps() { return ops_; }
   // 1 shifted left by the current edition number.
   std::uint32_t EditionMask() const { return ops_.EditionMask(); }
-  PakEdition& CurrentEdition() { return GetEditions().Edition(ops_.Record().edition & 31); }
+  PakEdition& CurrentEdition() { return GetEditions().Edition(ops_.Edition()); }
 
   // The record channel `channel` shows next: an interleaved module when the channel's countdown
   // says so, else the next eligible regular module after the last one shown; null for none.

@@ -8,6 +8,14 @@
 #include "pak/pak_editions.h"
 #include "pak/pak_file.h"
 
+// Channel mask of a query that takes a record whatever its channels. Every bit counts, not only
+// channels 0 to 7: the walks that schedule, download, count as due, check and remove module files
+// must all see the same records, so none is fetched but never counted, or installed but never
+// cleaned up. Only the choice for one channel narrows the mask, to that channel's bit.
+constexpr std::uint32_t kAllChannels = 0xFFFFFFFF;
+// Edition mask of a query that takes a record whatever its editions.
+constexpr std::uint32_t kAllEditions = 0xFFFFFFFF;
+
 // Typed access to the index records ("INDX"), category records ("CHAN") and edition table of an
 // open data or sync pak, plus this run's display counters.
 class cVistleIndex {

@@ -124,7 +124,8 @@ void cVistleManager::SaveOps() {
 
 bool cVistleManager::IsUpdateDue() {
   if (readOnly_) return false;
-  if (index_->CountRecords(index_->EditionMask(), 0xFF, -1, FLAG_SCHEDULED, FLAG_DELETED) != 0) {
+  if (index_->CountRecords(index_->EditionMask(), kAllChannels, -1, FLAG_SCHEDULED, FLAG_DELETED) !=
+      0) {
     return true;
   }
   const std::uint64_t interval =
@@ -140,7 +141,7 @@ bool cVistleManager::IsStatsDue() {
 }
 
 RecordList cVistleManager::ListAllRecords() {
-  return index_->ListRecords(0xFFFFFFFF, 0xFFFFFFFF, -1, 0xFFFFFFFF, 0, true, true, true);
+  return index_->ListRecords(kAllEditions, kAllChannels, -1, 0xFFFFFFFF, 0, true, true, true);
 }
 
 std::string cVistleManager::ModuleFilePath(const VistleRecord& record) {
@@ -173,7 +174,9 @@ void cVistleManager::CheckModuleFiles() {
     const std::string path = ModuleFilePath(r);
     const bool exists = !path.empty() && FileExists(path);
     if ((r.data.flags & FLAG_INSTALLED) && !exists) {
-      Log(LOG_INFO, r.name.str() + ": file not found, disabling. " + path);
+      // The line names the path as joined, even for a refused name, so readers can match it.
+      Log(LOG_INFO, r.name.str() + ": file not found, disabling. " +
+                        JoinPath(Settings().vistleDir, r.fileName.str()));
       r.data.flags &= ~FLAG_INSTALLED;
       index_->SaveRecord(r);
     } else if ((r.data.editionMask & index_->EditionMask()) && !(r.data.flags & FLAG_DELETED) &&

@@ -87,7 +87,7 @@ void cVistleManager_App::LoadSearchSettings() {
   }
   cIniFile ini;
   ini.Load(content.GetFile(0)->ExtractedPath());
-  std::string section = "Settings." + std::to_string(index_->GetOps().Record().edition);
+  std::string section = "Settings." + std::to_string(index_->GetOps().Edition());
   searchEngineName_ = ini.ReadString(section, "Name");
   if (searchEngineName_.empty()) {
     section = "Default";

@@ -1,9 +1,11 @@
+// Local wall-clock time in FILETIME units, its source, and conversion to and from calendar parts.
 #include "foundation/date_time.h"
 
 #include <sys/time.h>
 
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -12,15 +14,29 @@ constexpr std::int64_t kEpochDays = 134774;
 // FILETIME values beyond year 30827 are not convertible.
 constexpr std::uint64_t kMaxValue = 0x7FFFFFFFFFFFFFFFull;
 
-}  // namespace
+Clock& TheClock() {
+  static Clock clock;
+  return clock;
+}
 
-cDateTime Now() {
+std::uint64_t SystemLocalTime() {
   timeval tv{};
   gettimeofday(&tv, nullptr);
   tm parts{};
   localtime_r(&tv.tv_sec, &parts);
-  return cDateTime(FromParts(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                             parts.tm_min, parts.tm_sec, static_cast<int>(tv.tv_usec / 1000)));
+  return FromParts(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                   parts.tm_min, parts.tm_sec, static_cast<int>(tv.tv_usec / 1000));
+}
+
+}  // namespace
+
+cDateTime Now() {
+  const Clock& clock = TheClock();
+  return cDateTime(clock ? clock() : SystemLocalTime());
+}
+
+void SetClock(Clock clock) {
+  TheClock() = std::move(clock);
 }
 
 std::uint64_t FromParts(int year, int month, int day, int hour, int minute, int second,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 // Local wall-clock time in FILETIME units: 100-nanosecond ticks since 1 January 1601.
 constexpr std::uint64_t kTicksPerSecond = 10'000'000;
@@ -20,7 +21,13 @@ class cDateTime {
   std::uint64_t value_ = 0;
 };
 
+// The current local time, from the clock set by SetClock or else the system's.
 cDateTime Now();
+// A source of the current time in FILETIME units.
+using Clock = std::function<std::uint64_t()>;
+// Makes Now() read `clock`, so tests can set the time; an empty clock gives back the system's
+// local time. Change it only while no other thread reads the time.
+void SetClock(Clock clock);
 // 0 when the parts do not name a real date and time.
 std::uint64_t FromParts(int year, int month, int day, int hour, int minute, int second,
                         int millisecond);

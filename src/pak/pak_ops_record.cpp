@@ -11,17 +11,11 @@ void cPakOpsRecord::Save() {
   pak_->PutRecord(TAG_OPS, 1, record_);
 }
 
-std::uint32_t cPakOpsRecord::EditionMask() const {
-  return record_.edition < PAK_EDITIONS ? 1u << record_.edition : 0;
-}
-
 void cPakOpsRecord::LoadInterleave(const cPakEditions& editions) {
+  const PakEdition& edition = editions.Edition(Edition());
   for (int c = 0; c < PAK_CHANNELS; ++c) {
-    bool known = record_.edition < PAK_EDITIONS;
-    const PakChannelEntry* channel =
-        known ? &editions.Edition(static_cast<int>(record_.edition)).channels[c] : nullptr;
-    interleaveCount[c] = channel ? channel->interleaveCount : 0;
-    interleaveInterval[c] = channel ? channel->interleaveInterval : 0;
+    interleaveCount[c] = edition.channels[c].interleaveCount;
+    interleaveInterval[c] = edition.channels[c].interleaveInterval;
   }
 }
 

@@ -14,14 +14,16 @@ class cPakOpsRecord {
 
   // Stores the record again.
   void Save();
-  // Takes the interleave count and interval of every channel of the current edition; an
-  // edition number out of range gives zeros.
+  // Takes the interleave count and interval of every channel of the current edition.
   void LoadInterleave(const cPakEditions& editions);
 
   PakOpsRecord& Record() { return record_; }
   const PakOpsRecord& Record() const { return record_; }
-  // The current edition as a mask (0 when the edition number is out of range).
-  std::uint32_t EditionMask() const;
+  // The current edition number. The stored field holds 0 to 31; only its low five bits are
+  // read, so a damaged or foreign value still names an edition and never empties the mask.
+  int Edition() const { return static_cast<int>(record_.edition & (PAK_EDITIONS - 1)); }
+  // The current edition as a mask: 1 shifted left by the edition number.
+  std::uint32_t EditionMask() const { return 1u << Edition(); }
 
   std::uint32_t interleaveCount[PAK_CHANNELS] = {};
   std::uint32_t interleaveInterval[PAK_CHANNELS] = {};

@@ -74,6 +74,14 @@ TEST(Dates, NowIsLocalTime) {
   EXPECT_EQ(now.hour, local.tm_hour);
 }
 
+TEST(Dates, ASetClockIsReadUntilItIsCleared) {
+  const std::uint64_t set = FromParts(2001, 2, 3, 4, 5, 6, 7);
+  SetClock([&] { return set; });
+  EXPECT_EQ(Now().Value(), set);
+  SetClock({});
+  EXPECT_GT(ToParts(Now().Value()).year, 2001);
+}
+
 TEST(Files, FindExistsSizeDeleteMove) {
   TempFolder folder;
   WriteWholeFile(folder.File("a.pak"), "12345");

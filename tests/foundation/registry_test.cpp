@@ -85,6 +85,27 @@ TEST_F(RegistryTest, WritesCreateKeysAndExportRoundTrips) {
   EXPECT_EQ(copy.Export(Root::CurrentUser, "Software\\Maker"), exported);
 }
 
+// An uninstaller takes back its key with every subkey and leaves its neighbours alone.
+TEST_F(RegistryTest, DeletingAKeyRemovesItsSubkeysOnly) {
+  std::string error;
+  ASSERT_EQ(store.Import("Windows Registry Editor Version 5.00\n\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Product]\n\"A\"=\"1\"\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Product\\Sub]\n\"B\"=\"2\"\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Productive]\n\"C\"=\"3\"\n"
+                         "[HKEY_CURRENT_USER\\Software\\Maker\\Product]\n\"D\"=\"4\"\n",
+                         "install.reg", &error),
+            0u)
+      << error;
+  EXPECT_EQ(store.DeleteKey(Root::LocalMachine, "software\\maker\\product"), 0u);
+  EXPECT_FALSE(store.KeyExists(Root::LocalMachine, kKey));
+  EXPECT_FALSE(store.KeyExists(Root::LocalMachine, "Software\\Maker\\Product\\Sub"));
+  EXPECT_EQ(store.Read(Root::LocalMachine, "Software\\Maker\\Productive", "C"),
+            Value::String("3"));
+  EXPECT_EQ(store.Read(Root::CurrentUser, kKey, "D"), Value::String("4"));
+  EXPECT_EQ(store.DeleteKey(Root::LocalMachine, kKey), 0u);  // already gone: no error
+  EXPECT_NE(store.DeleteKey(Root::LocalMachine, "\\"), 0u);  // never the whole root
+}
+
 TEST_F(RegistryTest, DamagedFileIsReportedAndNeverRewritten) {
   std::string damaged =
       "Windows Registry Editor Version 5.00\n\n"
@@ -156,6 +177,32 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
           Value::Dword(static_cast<std::uint32_t>(i)));
     }
   }
+}
+
+TEST_F(RegistryTest, AReaderNeverSeesAHalfWrittenFile) {
+  // Large values make each write long enough for reads to fall inside it.
+  const std::string values[] = {std::string(1 << 18, 'a'), std::string(1 << 18, 'b')};
+  ASSERT_EQ(store.Write(Root::CurrentUser, kKey, "big", Value::String(values[0])), 0u);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    registry::Store own(folder.path());
+    int failures = 0;
+    for (int i = 1; i <= 30; ++i) {
+      failures += own.Write(Root::CurrentUser, kKey, "big", Value::String(values[i % 2])) != 0;
+    }
+    _exit(failures == 0 ? 0 : 1);
+  }
+  int reads = 0, bad = 0, status = 0;
+  // Bounded by the writer's 30 writes; reads go on until it has exited.
+  while (waitpid(writer, &status, WNOHANG) == 0) {
+    const auto read = store.Read(Root::CurrentUser, kKey, "big");
+    ++reads;
+    bad += !read || (*read != Value::String(values[0]) && *read != Value::String(values[1]));
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(bad, 0) << "of " << reads << " reads";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/vistle_manager.h"
+#include "fakes/fake_clock.h"
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "manager/manager_fixture.h"
@@ -111,16 +112,45 @@ TEST_F(ManagerOpenTest, ModuleFilesAreCheckedAtOpen) {
   AddRecord({3, "Newer", KIND_REGULAR, FLAG_SCHEDULED},
             [](VistleRecord& r) { r.data.latestVersion = 2; });
   WriteFile(ContentPath("Newer.pak"), 1);
+  // Without a file name: refused, and the line names the content folder joined to "".
+  AddRecord({4, "Nameless", KIND_REGULAR, FLAG_ENABLED | FLAG_INSTALLED, 1, 1, ""});
   cVistleManager manager(false);
   EXPECT_EQ(LogLines(), (Lines{"Lost: file not found, disabling. " + ContentPath("Lost.pak"),
-                               "Found: file found, enabling. ", "Newer: file found, enabling. "}));
+                               "Found: file found, enabling. ", "Newer: file found, enabling. ",
+                               "Nameless: refused file name \"\".",
+                               "Nameless: file not found, disabling. " + settings_->vistleDir}));
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.flags), FLAG_ENABLED);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.flags), FLAG_ENABLED | FLAG_INSTALLED);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(3)->data.flags), FLAG_SCHEDULED | FLAG_INSTALLED);
+  EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(4)->data.flags), FLAG_ENABLED);
+}
+
+TEST_F(ManagerOpenTest, AnEditionNumberAbove31IsReadByItsLowFiveBits) {
+  {
+    cPakFile pak(settings_->opsFile, true, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
+    cPakOps ops(&pak, true);
+    ops.GetOps().Record().edition = 33;  // edition 1
+    ops.GetOps().Save();
+  }
+  ChangeEdition(1, [](PakEdition& e, cPakEditions& editions) {
+    e.channels[0].interleaveInterval = 3;
+    cPakFile::SetString(editions.EditionText(1, cPakEditions::TEXT_STATS_URL), "http://stats");
+  });
+  AddRecord({1, "a", KIND_REGULAR, FLAG_ENABLED | FLAG_INSTALLED, 0x01, 0x02, "a.vis"});
+  cVistleManager manager(false);
+  EXPECT_TRUE(FileExists(ContentPath("a.vis")));
+  EXPECT_EQ(LogLines(), Lines{"a: file found, enabling. "});  // kept, not removed
+  EXPECT_EQ(manager.GetIndex()->EditionMask(), 0x02u);
+  EXPECT_EQ(manager.GetIndex()->GetOps().interleaveInterval[0], 3u);
+  EXPECT_EQ(manager.StatsAddress(), "http://stats?EditionId=1&");
+  RecordPtr chosen = manager.GetIndex()->ChooseNext(0);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->name.str(), "a");
 }
 
 TEST_F(ManagerOpenTest, UpdatesAndStatisticsFallDueAfterTheirIntervals) {
-  const std::uint64_t now = Now().Value();
+  const FakeClock clock;
+  const std::uint64_t now = clock.Value();
   const std::uint64_t minute = 60 * kTicksPerSecond;
   ChangeEdition(0, [](PakEdition& e, cPakEditions&) {
     e.syncInterval = 10;
@@ -132,18 +162,27 @@ TEST_F(ManagerOpenTest, UpdatesAndStatisticsFallDueAfterTheirIntervals) {
   };
   const Case cases[] = {
       {now - 9 * minute, now - kTicksPerDay, false, false},
+      // Due only once the time is strictly later than the last time + the interval.
+      {now - 10 * minute, now - 2 * kTicksPerDay, false, false},
+      {now - 10 * minute - 1, now - 2 * kTicksPerDay - 1, true, true},
       {now - 11 * minute, now - 3 * kTicksPerDay, true, true},
   };
   for (const Case& c : cases) {
     SetTimes(c.lastSync, c.lastStats);
     cVistleManager manager(false);
-    EXPECT_EQ(manager.IsUpdateDue(), c.update);
-    EXPECT_EQ(manager.IsStatsDue(), c.stats);
+    EXPECT_EQ(manager.IsUpdateDue(), c.update) << (now - c.lastSync) / minute;
+    EXPECT_EQ(manager.IsStatsDue(), c.stats) << (now - c.lastStats) / kTicksPerDay;
   }
-  AddRecord({1, "Pending", KIND_REGULAR, FLAG_SCHEDULED});
+  // A pending download makes an update due at once, whatever channel bits its record has: the
+  // download list takes every one of them.
   SetTimes(now, now);
-  cVistleManager manager(false);
-  EXPECT_TRUE(manager.IsUpdateDue());
+  AddRecord({1, "Pending", KIND_REGULAR, FLAG_SCHEDULED});
+  for (const std::uint32_t channels : {0x01u, 0x100u}) {
+    SCOPED_TRACE(channels);
+    ChangeRecord(1, [&](VistleRecord& r) { r.data.channelMask = channels; });
+    cVistleManager manager(false);
+    EXPECT_TRUE(manager.IsUpdateDue());
+  }
 }
 
 // Makes a file that even root cannot open for writing: immutable where the file system allows

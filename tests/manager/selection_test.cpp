@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/vistle_manager.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_system_query.h"
 #include "foundation/date_time.h"
 #include "manager/manager_fixture.h"
@@ -65,7 +66,8 @@ TEST_F(SelectionTest, RegularRotation) {
 }
 
 TEST_F(SelectionTest, EligibilityOfRegularModules) {
-  const std::uint64_t now = Now().Value();
+  const FakeClock clock;
+  const std::uint64_t now = clock.Value();
   AddRecord({1, "Later"}, [&](VistleRecord& r) { r.data.startTime = now + kTicksPerDay; });
   AddRecord({2, "Expired"}, [&](VistleRecord& r) { r.data.endTime = now - kTicksPerDay; });
   AddRecord({3, "NoCategory"}, [](VistleRecord& r) { r.data.category = 5; });
@@ -77,6 +79,20 @@ TEST_F(SelectionTest, EligibilityOfRegularModules) {
   AddRecord({6, "Auxiliary", KIND_AUXILIARY});
   AddRecord({7, "Shown"});
   EXPECT_EQ(Picks(2), "Shown Shown");
+}
+
+TEST_F(SelectionTest, AModuleThatExpiresWhileTheManagerIsOpenIsNoLongerChosen) {
+  FakeClock clock;
+  AddRecord({1, "Ending"}, [&](VistleRecord& r) { r.data.endTime = clock.Value() + 60; });
+  AddRecord({2, "Lasting"});
+  cVistleManager manager(false);
+  EXPECT_EQ(manager.GetIndex()->ChooseNext(0)->name.str(), "Ending");
+  clock.Advance(60);  // the last moment it may show
+  EXPECT_EQ(manager.GetIndex()->ChooseNext(0)->name.str(), "Lasting");
+  EXPECT_EQ(manager.GetIndex()->ChooseNext(0)->name.str(), "Ending");
+  clock.Advance(1);
+  EXPECT_EQ(manager.GetIndex()->ChooseNext(0)->name.str(), "Lasting");
+  EXPECT_EQ(manager.GetIndex()->ChooseNext(0)->name.str(), "Lasting");
 }
 
 TEST_F(SelectionTest, OnlineOnlyModulesNeedTheInternet) {
@@ -103,23 +119,28 @@ TEST_F(SelectionTest, OnlineOnlyModulesStillMoveTheirFrequencyCountdown) {
 
 TEST_F(SelectionTest, InterleaveIntervalAndCount) {
   struct Case {
-    std::uint32_t interval, count, interleavedFlags;
+    std::uint32_t interval, count, interleavedFlags, interleavedFrequency;
     const char* expected;
   };
   const Case cases[] = {
-      {3, 0, kShowable, "R R I R R I R R I R"},
-      {3, 2, kShowable, "R R I R R I R R R R"},
-      {1, 0, kShowable, "I I I I I I I I I I"},
-      {0, 0, kShowable, "R R R R R R R R R R"},
+      {3, 0, kShowable, 0, "R R I R R I R R I R"},
+      {3, 2, kShowable, 0, "R R I R R I R R R R"},
+      {1, 0, kShowable, 0, "I I I I I I I I I I"},
+      {0, 0, kShowable, 0, "R R R R R R R R R R"},
       // Not eligible: every second turn resets the countdown and the rotation fills it.
-      {2, 0, FLAG_ENABLED, "R R R R R R R R R R"},
+      {2, 0, FLAG_ENABLED, 0, "R R R R R R R R R R"},
+      // Eligible every second turn only: a turn without an eligible one still resets the
+      // countdown, so the next turn asks again.
+      {1, 0, kShowable, 2, "I R I R I R I R I R"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.interval) + "/" + std::to_string(c.count));
+    SCOPED_TRACE(std::to_string(c.interval) + "/" + std::to_string(c.count) + "/" +
+                 std::to_string(c.interleavedFrequency));
     TearDown();
     SetUp();
     AddRecord({1, "R"});
-    AddRecord({2, "I", KIND_INTERLEAVED, c.interleavedFlags});
+    AddRecord({2, "I", KIND_INTERLEAVED, c.interleavedFlags},
+              [&](VistleRecord& r) { r.data.frequency = c.interleavedFrequency; });
     SetInterleave(c.interval, c.count);
     EXPECT_EQ(Picks(10), c.expected);
   }

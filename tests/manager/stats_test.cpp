@@ -4,6 +4,7 @@
 
 #include "engine/stats_text.h"
 #include "engine/vistle_manager_app.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_system_query.h"
 #include "foundation/date_time.h"
 #include "manager/manager_fixture.h"
@@ -98,7 +99,7 @@ TEST_F(StatsTest, ASuccessfulUploadStartsTheFiguresAfresh) {
   AddCounted(2, "Elsewhere", 3, 0, 0x02);
   settings_->playTime = 7 * kTicksPerSecond;
   settings_->runCount = 2;
-  const std::uint64_t before = Now().Value();
+  const FakeClock clock;
   cVistleManager_App manager(false);
   manager.BuildStats();
   manager.OnStatsUploaded(0);
@@ -107,7 +108,7 @@ TEST_F(StatsTest, ASuccessfulUploadStartsTheFiguresAfresh) {
   RecordPtr reported = manager.GetIndex()->LoadRecord(1);
   EXPECT_EQ(reported->data.reportImpressions + reported->data.reportClicks, 0u);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.reportImpressions), 3u);
-  EXPECT_GE(Copy(manager.GetIndex()->GetOps().Record().lastStats), before);
+  EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastStats), clock.Value());
 }
 
 TEST_F(StatsTest, AReportDuringARunRestartsItsMeasurement) {

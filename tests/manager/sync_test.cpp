@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/vistle_manager.h"
+#include "fakes/fake_clock.h"
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "manager/manager_fixture.h"
@@ -34,16 +35,26 @@ TEST_F(SyncTest, AnIdenticalSyncFileChangesNothing) {
 TEST_F(SyncTest, AddsUpdatesAndWithdrawsInOrder) {
   Versioned(1, "Kept", 3, settings_->opsFile);
   Versioned(2, "Gone", 1, settings_->opsFile);
+  // Installed, with a newer version scheduled for download, when the server withdraws it.
+  AddRecord({3, "Fetching", KIND_REGULAR, kServerFlags | FLAG_INSTALLED | FLAG_SCHEDULED},
+            [](VistleRecord& r) {
+              r.data.installedVersion = 1;
+              r.data.latestVersion = 2;
+            });
   NewSyncFile(SyncPath(), {});
   Versioned(1, "Kept", 4, SyncPath());
   Versioned(5, "New", 1, SyncPath());
   WriteFile(ContentPath("New.pak"), 10);
   cVistleManager manager(false);
   EXPECT_TRUE(manager.ApplySyncFile(SyncPath()));
-  EXPECT_EQ(LogLines(), (Lines{"Applying sync file updates...", "Removed index: Gone",
+  EXPECT_EQ(LogLines(), (Lines{"Fetching: file found, enabling. ", "Applying sync file updates...",
+                               "Removed index: Gone", "Removed index: Fetching",
                                "Updated index: Kept", "Added index: New", "Finished updates."}));
-  RecordPtr gone = manager.GetIndex()->LoadRecord(2);
-  EXPECT_EQ(Copy(gone->data.flags), FLAG_ENABLED | FLAG_DELETED);
+  for (const std::int32_t withdrawn : {2, 3}) {
+    EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(withdrawn)->data.flags),
+              FLAG_ENABLED | FLAG_DELETED)
+        << withdrawn;
+  }
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.latestVersion), 4u);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(5)->data.flags), kServerFlags | FLAG_INSTALLED);
 }
@@ -97,7 +108,8 @@ TEST_F(SyncTest, AtMostFourInterleavedModulesAreScheduled) {
 }
 
 TEST_F(SyncTest, SchedulingMarksWhatCanBeFetched) {
-  const std::uint64_t past = Now().Value() - kTicksPerDay;
+  const FakeClock clock;
+  const std::uint64_t past = clock.Value() - 1;
   AddRecord({1, "New", KIND_REGULAR, FLAG_AVAILABLE});
   AddRecord({2, "Current", KIND_REGULAR, FLAG_AVAILABLE | FLAG_INSTALLED | FLAG_SCHEDULED});
   AddRecord({3, "Newer", KIND_REGULAR, FLAG_AVAILABLE | FLAG_INSTALLED},
@@ -116,8 +128,9 @@ TEST_F(SyncTest, SchedulingMarksWhatCanBeFetched) {
 }
 
 TEST_F(SyncTest, RemovalReasonsInOrder) {
-  const std::uint64_t now = Now().Value();
-  const auto expired = [&](VistleRecord& r) { r.data.endTime = now - kTicksPerDay; };
+  const FakeClock clock;
+  const std::uint64_t now = clock.Value();
+  const auto expired = [&](VistleRecord& r) { r.data.endTime = now - 1; };
   AddRecord({1, "Edition", KIND_REGULAR, FLAG_INSTALLED, 1, 0x02}, expired);
   AddRecord({2, "Deleted", KIND_REGULAR, FLAG_SCHEDULED | FLAG_DELETED}, expired);
   AddRecord({3, "Expired", KIND_REGULAR, FLAG_INSTALLED}, [&](VistleRecord& r) {
@@ -163,11 +176,11 @@ TEST_F(SyncTest, ALocalSyncFileIsAppliedScheduledAndStampedAtOpen) {
   Versioned(2, "Present", 1, ContentPath("vistle.syn"));
   AddRecord(ContentPath("vistle.syn"), {3, "Interleaved", KIND_INTERLEAVED, kServerFlags});
   WriteFile(ContentPath("Present.pak"), 1);
-  const std::uint64_t before = Now().Value();
+  const FakeClock clock;
   cVistleManager manager(false);
   EXPECT_FALSE(FileExists(ContentPath("vistle.syn")));
   EXPECT_TRUE(manager.WasChanged());
-  EXPECT_GE(Copy(manager.GetIndex()->GetOps().Record().lastSync), before);
+  EXPECT_EQ(Copy(manager.GetIndex()->GetOps().Record().lastSync), clock.Value());
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(1)->data.flags), kServerFlags | FLAG_SCHEDULED);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(2)->data.flags), kServerFlags | FLAG_INSTALLED);
   EXPECT_EQ(Copy(manager.GetIndex()->LoadRecord(3)->data.flags), kServerFlags | FLAG_SCHEDULED);

@@ -61,21 +61,33 @@ TEST_F(PakFileTest, StringPutStoresTerminatorAndReadsBack) {
 }
 
 TEST_F(PakFileTest, PlainReplacementOverwritesInPlace) {
-  {
-    cPakFile pak(Path(), false, 0, 0, PAK_READ_WRITE);
-    pak.Put(kData, 1, 10, "0123456789");
-    pak.Put(kData, 2, 3, "abc");
-    pak.Put(kData, 1, 8, "ABCDEFGH");
-    EXPECT_EQ(pak.Directory().Count(), 2u);
-    EXPECT_EQ(pak.GetOffset(kData, 1), 0u);
-    EXPECT_EQ(pak.GetSize(kData, 1), 8u);
-    auto file = ReadAll(Path());
-    EXPECT_EQ(std::memcmp(file.data(), "ABCDEFGH89abc", 13), 0);  // tail of the old bytes kept
-    EXPECT_EQ(file.size(), 13u + 4616u + 154u);
+  struct Case {
+    const char* replacement;
+    const char* fileStart;  // the chunk area after the replacement
+  };
+  const Case cases[] = {
+      {"ABCDEFGH", "ABCDEFGH89abc"},    // shorter: the tail of the old bytes is kept
+      {"ABCDEFGHIJ", "ABCDEFGHIJabc"},  // exactly as long: still fits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replacement);
+    const auto size = static_cast<std::uint32_t>(std::strlen(c.replacement));
+    {
+      cPakFile pak(Path(), false, 0, 0, PAK_READ_WRITE);
+      pak.Put(kData, 1, 10, "0123456789");
+      pak.Put(kData, 2, 3, "abc");
+      pak.Put(kData, 1, size, c.replacement);
+      EXPECT_EQ(pak.Directory().Count(), 2u);
+      EXPECT_EQ(pak.GetOffset(kData, 1), 0u);
+      EXPECT_EQ(pak.GetSize(kData, 1), size);
+      auto file = ReadAll(Path());
+      EXPECT_EQ(std::string(file.begin(), file.begin() + 13), c.fileStart);
+      EXPECT_EQ(file.size(), 13u + 4616u + 154u);
+    }
+    cPakFile pak(Path(), true);
+    EXPECT_EQ(pak.Get(kData, 1), Bytes(c.replacement));
+    EXPECT_EQ(pak.Get(kData, 2), Bytes("abc"));
   }
-  cPakFile pak(Path(), true);
-  EXPECT_EQ(pak.Get(kData, 1), Bytes("ABCDEFGH"));
-  EXPECT_EQ(pak.Get(kData, 2), Bytes("abc"));
 }
 
 TEST_F(PakFileTest, CompressedReplacementAppendsAndCompactsAtClose) {

@@ -210,10 +210,12 @@ TEST_F(RecordsTest, EditionUpdateAndInterleaveLookup) {
   EXPECT_EQ(ops.interleaveCount[5], 4u);
   EXPECT_EQ(ops.interleaveInterval[5], 7u);
   EXPECT_EQ(ops.interleaveInterval[0], 1u);
-  ops.Record().edition = 40;  // out of range: no edition
+  ops.Record().edition = 35;  // out of range: its low five bits name edition 3
   ops.LoadInterleave(editions);
-  EXPECT_EQ(ops.EditionMask(), 0u);
-  EXPECT_EQ(ops.interleaveInterval[0], 0u);
+  EXPECT_EQ(ops.Edition(), 3);
+  EXPECT_EQ(ops.EditionMask(), 1u << 3);
+  EXPECT_EQ(ops.interleaveCount[5], 4u);
+  EXPECT_EQ(ops.interleaveInterval[5], 7u);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ TEST(ReplaceWithCopy, TargetIsEitherTheOldFileOrTheWholeCopy) {
   EXPECT_FALSE(ReplaceWithCopy(folder.File("missing.pak"), target));
   EXPECT_EQ(ReadWholeFile(target), std::string(20000, 'n'));
   EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+
+  // A source that opens but cannot be read (a folder) fails during the copy: the same holds.
+  EXPECT_FALSE(ReplaceWithCopy(folder.path(), target));
+  const std::string kept = ReadWholeFile(target);
+  EXPECT_TRUE(kept == std::string(20000, 'n')) << "the target holds " << kept.size() << " bytes";
+  EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
 }
 
 }  // namespace
