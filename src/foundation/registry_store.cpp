@@ -3,14 +3,19 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "foundation/atomic_file.h"
@@ -265,42 +270,97 @@ std::string Store::FilePath(Root root) const {
   return JoinPath(folder_, std::string(RootName(root)) + ".reg");
 }
 
-Document Store::Load(Root root) const {
+namespace {
+
+// What tells one version of a root file from the next: every write replaces the file by a
+// rename, so a new version has a new inode, and an edit in place changes the times.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified = 0, changed = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                      info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
+                      info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+}
+
+// Parsed root files by path, so a file is parsed once per change, not once per value read.
+struct ParsedFile {
+  FileIdentity identity;
+  std::shared_ptr<const Document> document;
+};
+std::mutex parsed_mutex;
+std::map<std::string, ParsedFile> parsed_files;
+std::atomic<std::size_t> parse_count{0};
+
+Document ReadAndParse(Root root, const std::string& path) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadFileBytes(FilePath(root));
+    bytes = ReadFileBytes(path);
   } catch (const cFileError& e) {
     // A missing file is an empty root; one that cannot be read must not be taken for one.
     if (e.Code() == ENOENT) return {};
     Document doc;
-    doc.error = FilePath(root) + ": cannot be read: " + e.what();
+    doc.error = path + ": cannot be read: " + e.what();
     return doc;
   }
-  Document doc = ParseDocument({bytes.begin(), bytes.end()}, FilePath(root));
+  ++parse_count;
+  Document doc = ParseDocument({bytes.begin(), bytes.end()}, path);
   // A file holds one root; keys of another root in it are damage too.
   for (const auto& [key_root, key] : doc.keys) {
-    if (key_root != root && doc.error.empty())
-      doc.error = FilePath(root) + ": holds a key of another root";
+    if (key_root != root && doc.error.empty()) doc.error = path + ": holds a key of another root";
+  }
+  return doc;
+}
+
+}  // namespace
+
+std::size_t DocumentParses() {
+  return parse_count;
+}
+
+std::shared_ptr<const Document> Store::Load(Root root) const {
+  const std::string path = FilePath(root);
+  std::optional<FileIdentity> before = IdentityOf(path);
+  if (before) {
+    std::lock_guard lock(parsed_mutex);
+    auto found = parsed_files.find(path);
+    if (found != parsed_files.end() && found->second.identity == *before)
+      return found->second.document;
+  }
+  auto doc = std::make_shared<const Document>(ReadAndParse(root, path));
+  // Kept only when the file did not change while it was read, and never when it could not be
+  // read (permissions may change without a new version of the file).
+  if (before && doc->error.find(": cannot be read: ") == std::string::npos &&
+      IdentityOf(path) == before) {
+    std::lock_guard lock(parsed_mutex);
+    parsed_files[path] = {*before, doc};
   }
   return doc;
 }
 
 std::string Store::Check(Root root) const {
-  return Load(root).error;
+  return Load(root)->error;
 }
 
 bool Store::KeyExists(Root root, const std::string& key) const {
-  Document doc = Load(root);
+  auto doc = Load(root);
   std::string wanted = NormalKey(key);
-  return std::any_of(doc.keys.begin(), doc.keys.end(),
+  return std::any_of(doc->keys.begin(), doc->keys.end(),
                      [&](const auto& k) { return IsBelow(k.second.path, wanted); });
 }
 
 std::optional<Value> Store::Read(Root root, const std::string& key, const std::string& name) const {
-  Document doc = Load(root);
-  if (!doc.error.empty()) LogMessage(LOG_ERROR, "Registry file damaged: %s", doc.error);
+  auto doc = Load(root);
+  if (!doc->error.empty()) LogMessage(LOG_ERROR, "Registry file damaged: %s", doc->error);
   std::string wanted = NormalKey(key);
-  for (const auto& [r, k] : doc.keys) {
+  for (const auto& [r, k] : doc->keys) {
     if (!SameName(k.path, wanted)) continue;
     for (const NamedValue& v : k.values) {
       if (SameName(v.name, name)) return v.value;
@@ -323,12 +383,12 @@ std::uint32_t Store::Modify(Root root, Change change) {
   RootLock lock(FilePath(root) + ".lock");
   if (!lock.ok()) return LastErrorCode();
   RemoveStaleTempFiles(FilePath(root));  // left by a writer that was killed
-  Document doc = Load(root);
-  if (!doc.error.empty()) {
-    LogMessage(LOG_ERROR, "Registry file damaged, not written: %s", doc.error);
+  auto doc = Load(root);
+  if (!doc->error.empty()) {
+    LogMessage(LOG_ERROR, "Registry file damaged, not written: %s", doc->error);
     return ERR_CORRUPT;
   }
-  std::vector<Key> keys = KeysOf(doc);
+  std::vector<Key> keys = KeysOf(*doc);
   change(keys);
   return ReplaceFile(FilePath(root), FormatDocument(root, keys));
 }
@@ -390,10 +450,10 @@ std::uint32_t Store::Import(const std::string& text, const std::string& file_nam
 }
 
 std::string Store::Export(Root root, const std::string& key) const {
-  Document doc = Load(root);
+  auto doc = Load(root);
   std::vector<Key> keys;
   std::string wanted = NormalKey(key);
-  for (const auto& [r, k] : doc.keys) {
+  for (const auto& [r, k] : doc->keys) {
     if (IsBelow(k.path, wanted)) keys.push_back(k);
   }
   return FormatDocument(root, keys);

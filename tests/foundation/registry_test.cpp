@@ -176,6 +176,27 @@ TEST_F(RegistryTest, TheNextWriterRemovesTemporaryFilesOfAKilledOne) {
   EXPECT_FALSE(std::filesystem::exists(left));
 }
 
+TEST_F(RegistryTest, ARootFileIsParsedOncePerChangeNotOncePerValueRead) {
+  const registry::Value value = registry::Value::Dword(7);
+  ASSERT_EQ(store.Write(Root::CurrentUser, "Software\\Maker\\Product", "A", value), 0u);
+  std::size_t before = registry::DocumentParses();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(store.Read(Root::CurrentUser, "Software\\Maker\\Product", "A"), value);
+  }
+  EXPECT_LE(registry::DocumentParses() - before, 1u);
+
+  // A write makes a new version of the file: the next read sees it, parsed once more.
+  ASSERT_EQ(store.Write(Root::CurrentUser, "Software\\Maker\\Product", "A",
+                        registry::Value::Dword(8)),
+            0u);
+  before = registry::DocumentParses();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(store.Read(Root::CurrentUser, "Software\\Maker\\Product", "A"),
+              registry::Value::Dword(8));
+  }
+  EXPECT_LE(registry::DocumentParses() - before, 1u);
+}
+
 TEST(RegistryParse, DamageTable) {
   struct Case {
     std::string text, error;
