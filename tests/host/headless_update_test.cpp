@@ -2,24 +2,24 @@
 // sync file made by `paktool sync`, served with a module file from 127.0.0.1.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "engine/vistle_index.h"
 #include "foundation/registry.h"
 #include "paktool/commands.h"
+#include "support/child_process.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
-#include "support/scoped_env.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -70,15 +70,14 @@ class HeadlessUpdateTest : public ::testing::Test {
     std::ostringstream out, err;
     ASSERT_EQ(paktool::RunPaktool(words, out, err), 0) << err.str();
   }
-  // Runs the program with `arguments`; its exit code, with stdout and stderr in `output`.
-  int Run(const std::string& arguments, std::string& output) {
-    FILE* pipe = ::popen(("'" + Program() + "' " + arguments + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Runs the program with `arguments`; its exit code (-1 when it had not ended within a minute),
+  // with stdout and stderr in `output`.
+  int Run(std::vector<std::string> arguments, std::string& output) {
+    arguments.insert(arguments.begin(), Program());
+    ChildProcess program(arguments);
+    const std::optional<int> code = program.Wait(std::chrono::minutes(1));
+    output = program.Output();
+    return code.value_or(-1);
   }
   std::uint32_t RecordFlags() {
     cPakFile pak(folder_.File("data.pak"), true, 0, PAK_COMPRESSION_ZLIB, PAK_READ);
@@ -99,7 +98,7 @@ TEST_F(HeadlessUpdateTest, UpdatesTheDataPakAndInstallsTheModule) {
   server_.Start();
   std::string output;
 
-  EXPECT_EQ(Run("--update --mode 1", output), 0) << output;
+  EXPECT_EQ(Run({"--update", "--mode", "1"}, output), 0) << output;
 
   EXPECT_NE(output.find("Done: Vistle list\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Done: Statistics\n"), std::string::npos) << output;
@@ -113,7 +112,7 @@ TEST_F(HeadlessUpdateTest, AFailedDownloadGivesExitCodeOne) {
   server_.Start();  // the module is not there: 404
   std::string output;
 
-  EXPECT_EQ(Run("--update", output), 1) << output;
+  EXPECT_EQ(Run({"--update"}, output), 1) << output;
 
   EXPECT_NE(output.find("Error downloading Aries Daily. HTTP/1.1 404 Not Found Host=127.0.0.1\n"),
             std::string::npos)
@@ -125,66 +124,45 @@ TEST_F(HeadlessUpdateTest, AFailedDownloadGivesExitCodeOne) {
 TEST_F(HeadlessUpdateTest, ModeZeroOnlySyncs) {
   server_.Start();
   std::string output;
-  EXPECT_EQ(Run("--update --mode 0", output), 0) << output;
+  EXPECT_EQ(Run({"--update", "--mode", "0"}, output), 0) << output;
   EXPECT_EQ(output.find("Aries Daily"), std::string::npos) << output;
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
 TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) {
-  std::atomic<bool> release{false};
-  server_.server.Get("/aries.pak", [&](const httplib::Request&, httplib::Response& res) {
-    // Stalls (up to 10 s) before answering: only a cancel ends the transfer sooner.
-    for (int i = 0; i < 1000 && !release; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+  // Shared, because a handler may still run when the test body has gone.
+  const auto asked = std::make_shared<std::atomic<bool>>(false);
+  server_.server.Get("/aries.pak", [this, asked](const httplib::Request&, httplib::Response& res) {
+    // Answers only when the test ends: nothing but a cancel ends the transfer before that.
+    *asked = true;
+    server_.Hold();
     res.set_content(kModule, "application/octet-stream");
   });
   server_.Start();
-  int output[2];
-  ASSERT_EQ(::pipe(output), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::dup2(output[1], 1);
-    ::dup2(output[1], 2);
-    ::execl(Program().c_str(), Program().c_str(), "--update", static_cast<char*>(nullptr));
-    ::_exit(99);
-  }
-  ::close(output[1]);
-  std::string text;
-  char buffer[256];
-  // Waits until the module download has begun, then interrupts.
-  while (text.find("Done: Statistics") == std::string::npos) {
-    const ssize_t n = ::read(output[0], buffer, sizeof buffer);
-    ASSERT_GT(n, 0) << text;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  const auto start = std::chrono::steady_clock::now();
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  const auto took = std::chrono::steady_clock::now() - start;
-  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(output[0]);
-  release = true;
+  ChildProcess program({Program(), "--update"});
+  // Interrupts once the module download has begun.
+  ASSERT_TRUE(program.ReadUntil("Done: Statistics")) << program.Output();
+  ASSERT_TRUE(WaitUntil([&] { return asked->load(); })) << program.Output();
+  ::kill(program.Pid(), SIGTERM);
 
-  EXPECT_LT(took, std::chrono::milliseconds(2500));
-  ASSERT_TRUE(WIFEXITED(status)) << text;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  EXPECT_NE(text.find("Error downloading Aries Daily. User cancelled the operation."),
+  // The program ends although the server still holds the module back.
+  const std::optional<int> code = program.Wait();
+  ASSERT_TRUE(code.has_value()) << "still running after the interrupt\n" << program.Output();
+  EXPECT_EQ(*code, 1) << program.Output();
+  EXPECT_NE(program.Output().find("Error downloading Aries Daily. User cancelled the operation."),
             std::string::npos)
-      << text;
+      << program.Output();
   EXPECT_FALSE(std::filesystem::exists(folder_.File("download/aries.pak")));
   EXPECT_FALSE(std::filesystem::exists(folder_.File("content/aries.pak")));
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
 TEST_F(HeadlessUpdateTest, AnyOtherCommandLineIsAUsageError) {
-  for (const char* arguments : {"", "--update --mode 3", "--update --mode", "/s", "--mode 1"}) {
+  const std::vector<std::string> usages[] = {
+      {}, {"--update", "--mode", "3"}, {"--update", "--mode"}, {"/s"}, {"--mode", "1"}};
+  for (const std::vector<std::string>& arguments : usages) {
     std::string output;
-    EXPECT_EQ(Run(arguments, output), 2) << arguments;
+    EXPECT_EQ(Run(arguments, output), 2) << testing::PrintToString(arguments);
     EXPECT_EQ(output, "usage: saverhost --update [--mode 0|1|2]\n");
   }
 }
