@@ -14,6 +14,7 @@ cVistleCommThread& cVistleManager::TransferThread() {
 
 void cVistleManager::StartUpdate(platform::NotifyTarget* window, std::uint8_t downloadMode) {
   downloadMode_ = downloadMode;
+  cycleFailures_.clear();
   StartSync(window);
 }
 
@@ -114,7 +115,8 @@ void cVistleManager::OnModuleDownloaded(std::int32_t result) {
     } else {
       // The download stays in the download folder; the record stays scheduled.
       record.data.downloadResult = code;
-      Log(LOG_ERROR, record.name.str() + ": " + ErrorText(code) + " " + target);
+      CycleFailed(record.name.str() + ": " + ErrorText(code) + " " + target,
+                  record.name.str() + " could not be installed: " + ErrorText(code) + " " + target);
     }
   }
   index_->SaveRecord(record);
@@ -151,6 +153,19 @@ std::uint32_t cVistleManager::GetProgress() {
 
 std::string cVistleManager::GetTransferStatus() {
   return transferThread_ ? transferThread_->Comm().GetStatusText() : std::string();
+}
+
+std::int32_t cVistleManager::GetWorkPosition() {
+  return transferThread_ ? transferThread_->Comm().GetWorkPosition() : 0;
+}
+
+std::int32_t cVistleManager::GetWorkMax() {
+  return transferThread_ ? transferThread_->Comm().GetWorkMax() : 0;
+}
+
+void cVistleManager::CycleFailed(const std::string& logText, const std::string& userText) {
+  Log(LOG_ERROR, logText);
+  cycleFailures_.push_back(userText);
 }
 
 std::string cVistleManager::GetTransferItem() {

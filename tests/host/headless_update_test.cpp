@@ -1,15 +1,21 @@
 // `saverhost --update` run as a program: it updates a data pak made by `paktool data` from a
 // sync file made by `paktool sync`, served with a module file from 127.0.0.1.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/vistle_index.h"
@@ -58,7 +64,8 @@ class HeadlessUpdateTest : public ::testing::Test {
     server_.server.Get("/vistle.syn", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(ReadWholeFile(folder_.File("server.syn")), "application/octet-stream");
     });
-    server_.server.Post("/stats", [](const httplib::Request&, httplib::Response&) {});
+    server_.server.Post("/stats",
+                        [this](const httplib::Request&, httplib::Response&) { ++posts_; });
   }
 
   std::string Program() const { return folder_.File("saverhost"); }
@@ -70,11 +77,13 @@ class HeadlessUpdateTest : public ::testing::Test {
     std::ostringstream out, err;
     ASSERT_EQ(paktool::RunPaktool(words, out, err), 0) << err.str();
   }
-  // Runs the program with `arguments`; its exit code (-1 when it had not ended within a minute),
-  // with stdout and stderr in `output`.
-  int Run(std::vector<std::string> arguments, std::string& output) {
-    arguments.insert(arguments.begin(), Program());
-    ChildProcess program(arguments);
+  // Runs the program with `arguments` (words between blanks); its exit code (-1 when it had not
+  // ended within a minute), with stdout and stderr in `output`.
+  int Run(const std::string& arguments, std::string& output) {
+    std::vector<std::string> words{Program()};
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) words.push_back(word);
+    ChildProcess program(words);
     const std::optional<int> code = program.Wait(std::chrono::minutes(1));
     output = program.Output();
     return code.value_or(-1);
@@ -88,6 +97,7 @@ class HeadlessUpdateTest : public ::testing::Test {
 
   TempFolder folder_;
   std::optional<ScopedEnv> registryDir_;
+  std::atomic<int> posts_{0};  // statistics received
   TestServer server_;
 };
 
@@ -98,10 +108,10 @@ TEST_F(HeadlessUpdateTest, UpdatesTheDataPakAndInstallsTheModule) {
   server_.Start();
   std::string output;
 
-  EXPECT_EQ(Run({"--update", "--mode", "1"}, output), 0) << output;
+  EXPECT_EQ(Run("--update --mode 1", output), 0) << output;
 
-  EXPECT_NE(output.find("Done: Vistle list\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("Done: Statistics\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Done: the content list\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Done: the statistics\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Done: Aries Daily\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Update finished. New content was installed.\n"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(folder_.File("content/aries.pak")), kModule);
@@ -112,9 +122,9 @@ TEST_F(HeadlessUpdateTest, AFailedDownloadGivesExitCodeOne) {
   server_.Start();  // the module is not there: 404
   std::string output;
 
-  EXPECT_EQ(Run({"--update"}, output), 1) << output;
+  EXPECT_EQ(Run("--update", output), 1) << output;
 
-  EXPECT_NE(output.find("Error downloading Aries Daily. HTTP/1.1 404 Not Found Host=127.0.0.1\n"),
+  EXPECT_NE(output.find("Error transferring Aries Daily. HTTP/1.1 404 Not Found Host=127.0.0.1\n"),
             std::string::npos)
       << output;
   EXPECT_NE(output.find("Update failed."), std::string::npos);
@@ -124,12 +134,17 @@ TEST_F(HeadlessUpdateTest, AFailedDownloadGivesExitCodeOne) {
 TEST_F(HeadlessUpdateTest, ModeZeroOnlySyncs) {
   server_.Start();
   std::string output;
-  EXPECT_EQ(Run({"--update", "--mode", "0"}, output), 0) << output;
+  EXPECT_EQ(Run("--update --mode 0", output), 0) << output;
   EXPECT_EQ(output.find("Aries Daily"), std::string::npos) << output;
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
-TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) {
+// SIGINT (Ctrl-C), SIGTERM (a time limit) and SIGHUP (a closed terminal) all cancel the transfer
+// and end the cycle cleanly.
+class HeadlessUpdateSignalTest : public HeadlessUpdateTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeadlessUpdateSignalTest, ASignalCancelsTheStalledTransferAndLeavesNoFile) {
   // Shared, because a handler may still run when the test body has gone.
   const auto asked = std::make_shared<std::atomic<bool>>(false);
   server_.server.Get("/aries.pak", [this, asked](const httplib::Request&, httplib::Response& res) {
@@ -140,16 +155,16 @@ TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) 
   });
   server_.Start();
   ChildProcess program({Program(), "--update"});
-  // Interrupts once the module download has begun.
-  ASSERT_TRUE(program.ReadUntil("Done: Statistics")) << program.Output();
+  // Signals once the module download has begun.
+  ASSERT_TRUE(program.ReadUntil("Done: the statistics")) << program.Output();
   ASSERT_TRUE(WaitUntil([&] { return asked->load(); })) << program.Output();
-  ::kill(program.Pid(), SIGTERM);
+  ::kill(program.Pid(), GetParam());
 
   // The program ends although the server still holds the module back.
   const std::optional<int> code = program.Wait();
-  ASSERT_TRUE(code.has_value()) << "still running after the interrupt\n" << program.Output();
+  ASSERT_TRUE(code.has_value()) << "still running after the signal\n" << program.Output();
   EXPECT_EQ(*code, 1) << program.Output();
-  EXPECT_NE(program.Output().find("Error downloading Aries Daily. User cancelled the operation."),
+  EXPECT_NE(program.Output().find("Error transferring Aries Daily. User cancelled the operation."),
             std::string::npos)
       << program.Output();
   EXPECT_FALSE(std::filesystem::exists(folder_.File("download/aries.pak")));
@@ -157,13 +172,124 @@ TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) 
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
-TEST_F(HeadlessUpdateTest, AnyOtherCommandLineIsAUsageError) {
-  const std::vector<std::string> usages[] = {
-      {}, {"--update", "--mode", "3"}, {"--update", "--mode"}, {"/s"}, {"--mode", "1"}};
-  for (const std::vector<std::string>& arguments : usages) {
+INSTANTIATE_TEST_SUITE_P(Signals, HeadlessUpdateSignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
+
+TEST_F(HeadlessUpdateTest, AFailureAfterATransferGivesExitCodeOne) {
+  server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(kModule, "application/octet-stream");
+  });
+  server_.Start();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* message;
+  } cases[] = {
+      {"a content list that is no pak",
+       [this] { WriteWholeFile(folder_.File("server.syn"), "<html>captive portal</html>"); },
+       "The content list could not be applied: "},
+      // A folder where the module goes: the copy into the content folder fails.
+      {"a module that cannot be installed",
+       [this] { std::filesystem::create_directory(folder_.File("content/aries.pak")); },
+       "Aries Daily could not be installed: "},
+  };
+  const std::string sync = ReadWholeFile(folder_.File("server.syn"));
+  for (const Case& c : cases) {
+    WriteWholeFile(folder_.File("server.syn"), sync);
+    c.arrange();
     std::string output;
-    EXPECT_EQ(Run(arguments, output), 2) << testing::PrintToString(arguments);
-    EXPECT_EQ(output, "usage: saverhost --update [--mode 0|1|2]\n");
+    EXPECT_EQ(Run("--update", output), 1) << c.name << "\n" << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << c.name << "\n" << output;
+    EXPECT_NE(output.find("Update failed."), std::string::npos) << c.name << "\n" << output;
+  }
+}
+
+TEST_F(HeadlessUpdateTest, ASecondUpdateAtTheSameTimeRefusesAndPostsNothing) {
+  server_.Start();
+  // The first update holds the lock beside the data pak.
+  const int held = ::open(folder_.File("data.pak.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::string output;
+
+  EXPECT_EQ(Run("--update", output), 1) << output;
+
+  EXPECT_NE(output.find("saverhost: another update of " + folder_.File("data.pak") +
+                        " is running; this one did not start."),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(posts_, 0);
+  ::close(held);
+  output.clear();
+  EXPECT_EQ(Run("--update --mode 0", output), 0) << output;
+  EXPECT_EQ(posts_, 1);
+}
+
+TEST_F(HeadlessUpdateTest, ADownloadOfUnknownLengthShowsItsBytes) {
+  server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
+    // Chunked, so no length is known; the pause lets a progress line appear.
+    res.set_chunked_content_provider(
+        "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= kModule.size()) {
+            sink.done();
+            return true;
+          }
+          sink.write(kModule.data(), 1000);
+          std::this_thread::sleep_for(std::chrono::milliseconds(offset == 0 ? 1500 : 0));
+          return true;
+        });
+  });
+  server_.Start();
+  std::string output;
+  EXPECT_EQ(Run("--update", output), 0) << output;
+  EXPECT_NE(output.find(" bytes] Aries Daily\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("/300]"), std::string::npos) << output;
+}
+
+TEST_F(HeadlessUpdateTest, AnIncompleteInstallationIsNamed) {
+  server_.Start();
+  struct Case {
+    std::vector<const char*> values;  // installation values written
+    std::string message;
+  } cases[] = {
+      {{}, "no key HKEY_LOCAL_MACHINE\\Software\\Test Makers\\Update Test in "},
+      {{"VistleDir", "DownloadDir"},
+       "the installation value \"OpsFile\" is missing under "
+       "HKEY_LOCAL_MACHINE\\Software\\Test Makers\\Update Test in "},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string registry = folder_.File("registry" + std::to_string(++round));
+    std::filesystem::create_directory(registry);
+    ::setenv("SAVERHOST_REGISTRY_DIR", registry.c_str(), 1);
+    if (!c.values.empty()) {
+      cRegistry key;
+      ASSERT_TRUE(
+          key.CreateKey(registry::Root::LocalMachine, "Software\\Test Makers\\Update Test"));
+      for (const char* name : c.values) key.WriteString(name, folder_.File("content"));
+    }
+    std::string output;
+    EXPECT_EQ(Run("--update", output), 1) << output;
+    EXPECT_NE(output.find(c.message + registry), std::string::npos) << output;
+  }
+  ::setenv("SAVERHOST_REGISTRY_DIR", folder_.File("registry").c_str(), 1);
+  std::filesystem::remove(folder_.File("data.pak"));
+  std::filesystem::remove(folder_.File("data.pak.lastgood"));
+  std::string output;
+  EXPECT_EQ(Run("--update", output), 1) << output;
+  EXPECT_NE(output.find("saverhost: no data pak at " + folder_.File("data.pak")), std::string::npos)
+      << output;
+}
+
+TEST_F(HeadlessUpdateTest, AnyOtherCommandLineStartsTheSaver) {
+  // Until the saver's windows join, such a start answers with the usage.
+  for (const char* arguments : {"", "/s", "--mode 1"}) {
+    std::string output;
+    EXPECT_EQ(Run(arguments, output), 2) << arguments;
+    EXPECT_EQ(output.rfind("usage: saverhost [/s | /p ID", 0), 0u) << output;
   }
 }
 

@@ -17,6 +17,22 @@
 
 namespace {
 
+// Pictures as far as paktool looks at them: the bytes that their type starts with.
+std::vector<std::uint8_t> BmpLike(std::size_t size) {
+  std::vector<std::uint8_t> bytes = NoiseBytes(size);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  return bytes;
+}
+
+std::vector<std::uint8_t> JpegLike(std::size_t size) {
+  std::vector<std::uint8_t> bytes = NoiseBytes(size);
+  bytes[0] = 0xFF;
+  bytes[1] = 0xD8;
+  bytes[2] = 0xFF;
+  return bytes;
+}
+
 class PaktoolTest : public ::testing::Test {
  protected:
   // Runs paktool with the words; keeps what it printed.
@@ -93,10 +109,10 @@ TEST_F(PaktoolTest, BadInputFailsAndChangesNothing) {
       {{"put", pak, "PSTR", "1", "--file", File("missing")}, 1, "missing"},
       {{"put", File("none.pak"), "PSTR", "1", "--text", "x"}, 1, "none.pak"},
       {{"delete", pak, "PSTR", "3"}, 1, "no chunk PSTR 3"},
-      {{"get", pak, "PSTR", "3"}, 1, "Pak not found."},
+      {{"get", pak, "PSTR", "3"}, 1, "no chunk PSTR 3 in " + pak},
       {{"create", File("b.pak"), "--compression", "1"}, 2, "compression is 0 or 2"},
       {{"create", File("b.pak"), "--bogus"}, 2, "unknown option --bogus"},
-      {{"list", File("manifest.json")}, 1, "The file is missing or corrupt."},
+      {{"list", File("manifest.json")}, 1, "manifest.json: not a pak file"},
       {{"reg", "export", "HKEY_NOWHERE\\x"}, 2, "root"},
       {{"brand", File("no-program"), File("manifest.json")}, 1, "no such program"},
   };
@@ -111,7 +127,7 @@ TEST_F(PaktoolTest, BadInputFailsAndChangesNothing) {
 
 TEST_F(PaktoolTest, ModuleFromManifest) {
   WriteAll(File("movie.html"), Bytes("<html>movie</html>"));
-  WriteAll(File("logo.bmp"), NoiseBytes(64));
+  WriteAll(File("logo.bmp"), BmpLike(64));
   WriteAll(File("module.json"), Bytes(R"({
     "text": "Daily horoscope",
     "files": [{"path": "movie.html"}, {"path": "logo.bmp", "name": "asset.bmp"}],
@@ -133,7 +149,7 @@ TEST_F(PaktoolTest, ModuleFromManifest) {
   EXPECT_EQ(second.Name(), "asset.bmp");
   std::filesystem::create_directory(File("out"));
   second.Extract(File("out"));
-  EXPECT_EQ(ReadAll(File("out/asset.bmp")), NoiseBytes(64));
+  EXPECT_EQ(ReadAll(File("out/asset.bmp")), BmpLike(64));
   cPakImage picture(&pak, true, module.Header().pictureIndex);
   EXPECT_EQ(picture.FileName().str(), "logo.bmp");
   EXPECT_EQ(picture.Record().imageType, 1);
@@ -161,7 +177,7 @@ TEST_F(PaktoolTest, BrandedProgramStillRunsAndOpensItsPak) {
   std::string program = File("saverhost");
   std::filesystem::copy_file(DETACHER_PATH, program);
   const auto image = ReadAll(program);
-  WriteAll(File("preview.jpg"), NoiseBytes(2000));
+  WriteAll(File("preview.jpg"), JpegLike(2000));
   WriteAll(File("brand.json"), Bytes(R"({
     "title": "Daily Stars", "company": "Maker",
     "preview": {"path": "preview.jpg"},
