@@ -31,6 +31,6 @@ function(saverhost_test name)
   saverhost_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   # The ctest names are the test names themselves: the same from run to run, whatever a parameter
-  # holds.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+  # holds. Listing the tests may be slow on a busy machine or in the sanitizer build.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 endfunction()
