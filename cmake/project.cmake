@@ -30,5 +30,7 @@ function(saverhost_test name)
   add_executable(${name} ${T_SOURCES})
   saverhost_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # The ctest names are the test names themselves: the same from run to run, whatever a parameter
+  # holds. Listing the tests may be slow on a busy machine or in the sanitizer build.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 endfunction()

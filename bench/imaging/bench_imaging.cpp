@@ -110,7 +110,15 @@ int main(int argc, char** argv) {
   std::printf("median djpeg %.2f ms (of which start-up on an 8 x 8 picture %.2f ms)\n", djpegMs,
               startupMs);
   std::printf("ratio jpeg_load_vs_djpeg_with_startup %.3f\n", loadMs / djpegMs);
-  // The last line compares against djpeg's decoding alone: its measured start-up removed.
-  std::printf("ratio jpeg_load_vs_djpeg %.3f\n", loadMs / (djpegMs - startupMs));
+  // The last line compares against djpeg's decoding alone: its measured start-up removed. On a
+  // busy machine the start-up can swamp a small picture's decoding, and then there is no such
+  // figure to give.
+  const double decodeMs = djpegMs - startupMs;
+  if (decodeMs <= 0) {
+    std::printf("no ratio jpeg_load_vs_djpeg: djpeg took %.2f ms, no more than its start-up\n",
+                djpegMs);
+    return 1;
+  }
+  std::printf("ratio jpeg_load_vs_djpeg %.3f\n", loadMs / decodeMs);
   return 0;
 }

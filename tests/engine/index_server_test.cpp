@@ -1,8 +1,11 @@
 // Index records taken over from the server's sync file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <string>
 
 #include "engine/pak_sync.h"
 #include "engine/vistle_index.h"
@@ -117,6 +120,20 @@ struct UpdateCase {
   bool countersReset;
 };
 
+// "newer: the server cannot enable" -> "NewerTheServerCannotEnable": the case's name in the test
+// list and the ctest names, the same from run to run.
+std::string CaseName(const UpdateCase& c) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* p = c.what; *p; ++p) {
+    const bool letter = std::isalnum(static_cast<unsigned char>(*p));
+    if (letter) name += wordStart ? static_cast<char>(std::toupper(*p)) : *p;
+    wordStart = !letter;
+  }
+  return name;
+}
+void PrintTo(const UpdateCase& c, std::ostream* out) { *out << CaseName(c); }
+
 class UpdateFromServerTest : public ServerRecordTest,
                              public ::testing::WithParamInterface<UpdateCase> {};
 
@@ -186,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  FLAG_ENABLED, FLAG_AVAILABLE | FLAG_RESET_COUNTERS, true,
                                  FLAG_ENABLED | FLAG_AVAILABLE, true},
                       UpdateCase{"reset with the same version does nothing", 5, 5, FLAG_ENABLED,
-                                 FLAG_RESET_COUNTERS, false, FLAG_ENABLED, false}));
+                                 FLAG_RESET_COUNTERS, false, FLAG_ENABLED, false}),
+    [](const ::testing::TestParamInfo<UpdateCase>& info) { return CaseName(info.param); });
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/pak_ops.h"
@@ -78,10 +80,15 @@ TEST_F(IndexTest, ResavingARecordKeepsItsTextChunks) {
 }
 
 struct UpgradeCase {
+  const char* name;
   std::uint32_t size;
   std::uint32_t recordVersion;
   std::uint32_t expectedLatest;
 };
+
+// The case's name stands for it in the test list and the ctest names, which stay the same from
+// run to run.
+void PrintTo(const UpgradeCase& c, std::ostream* out) { *out << c.name; }
 
 class IndexUpgradeTest : public IndexTest, public ::testing::WithParamInterface<UpgradeCase> {};
 
@@ -103,10 +110,13 @@ TEST_P(IndexUpgradeTest, OlderRecordsAreBroughtToTheCurrentFormat) {
   EXPECT_EQ(Copy(record->data.totalClicks), GetParam().size < 153 ? 0u : 6u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, IndexUpgradeTest,
-                         ::testing::Values(UpgradeCase{120, 0, 4}, UpgradeCase{153, 0, 4},
-                                           UpgradeCase{153, 0x03000000, 4},
-                                           UpgradeCase{153, INDEX_RECORD_VERSION, 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, IndexUpgradeTest,
+    ::testing::Values(UpgradeCase{"Short120Bytes", 120, 0, 4},
+                      UpgradeCase{"Full153BytesUnversioned", 153, 0, 4},
+                      UpgradeCase{"Full153BytesVersion3", 153, 0x03000000, 4},
+                      UpgradeCase{"Current", 153, INDEX_RECORD_VERSION, 8}),
+    [](const ::testing::TestParamInfo<UpgradeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IndexTest, FindRecordMatchesKindAndNameWithoutCase) {
   Add(1, KIND_REGULAR, "Menu Bar", FLAG_ENABLED);

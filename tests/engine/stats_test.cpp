@@ -113,13 +113,16 @@ TEST_F(StatsTest, ASuccessfulUploadStartsTheFiguresAfresh) {
 
 TEST_F(StatsTest, AReportDuringARunRestartsItsMeasurement) {
   settings_->playTime = 60 * kTicksPerSecond;
+  FakeClock clock;
   cVistleManager_App manager(false);
   manager.StartPlayTimer();
+  clock.Advance(5 * kTicksPerSecond);
   manager.BuildStats();
-  EXPECT_EQ(manager.StatsText().rfind("S3=60&", 0), 0u);
+  EXPECT_EQ(manager.StatsText().rfind("S3=65&", 0), 0u) << manager.StatsText();
   manager.OnStatsUploaded(0);
+  clock.Advance(2 * kTicksPerSecond);
   manager.AddPlayTime();
-  EXPECT_LT(settings_->playTime, kTicksPerSecond);  // only the time since the report
+  EXPECT_EQ(settings_->playTime, 2 * kTicksPerSecond);  // only the time since the report
 }
 
 }  // namespace

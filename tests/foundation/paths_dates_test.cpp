@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "foundation/paths.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -64,7 +67,23 @@ TEST(Dates, InvalidPartsAndValues) {
   EXPECT_EQ(ToParts(0xFFFFFFFFFFFFFFFFull), DateParts{});
 }
 
+// Puts the process in a time zone for its lifetime, then back in the one it had.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const std::string& zone) : tz_(std::in_place, "TZ", zone) { tzset(); }
+  ~ScopedTimeZone() {
+    tz_.reset();
+    tzset();
+  }
+
+ private:
+  std::optional<ScopedEnv> tz_;
+};
+
 TEST(Dates, NowIsLocalTime) {
+  // Five hours and three quarters east of UTC (no zone files needed): on a machine kept in UTC a
+  // Now() that answered UTC would still differ from local time in its hour.
+  const ScopedTimeZone zone("XST-5:45");
   time_t t = time(nullptr);
   tm local{};
   localtime_r(&t, &local);

@@ -6,24 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "foundation/browser.h"
 #include "foundation/registry_store.h"
 #include "platform/shell.h"
-#include "support/temp_folder.h"
+#include "support/child_process.h"
 #include "support/scoped_env.h"
+#include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace {
-
-bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return std::filesystem::exists(path);
-}
 
 // The pid of the process whose command line is exactly `words`, or 0.
 pid_t FindProcess(const std::string& words) {
@@ -57,43 +52,36 @@ TEST(Process, RefusesWhatCannotStart) {
   EXPECT_TRUE(RunProcess("", "true " + std::string(kMaxCommandLine - 5, 'x'), true));
 }
 
-TEST(Detacher, ReturnsAtOnceAndLeavesTheCommandInItsOwnSession) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    execl(DETACHER_PATH, DETACHER_PATH, "sleep", "30.25", static_cast<char*>(nullptr));
-    _exit(99);
+// Ends a process the test did not start itself when the test ends, however it ends.
+struct KillAtEnd {
+  ~KillAtEnd() {
+    if (pid > 0) kill(pid, SIGKILL);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_LT(took, std::chrono::milliseconds(500));
+  pid_t pid = 0;
+};
 
-  pid_t sleeper =
-      FindProcess(std::string("sleep\0"
-                              "30.25\0",
-                              12));
-  ASSERT_NE(sleeper, 0);
+TEST(Detacher, ReturnsAtOnceAndLeavesTheCommandInItsOwnSession) {
+  ChildProcess detacher({DETACHER_PATH, "sleep", "30.25"});
+  KillAtEnd sleeper;
+  const std::string sleeperWords("sleep\0"
+                                 "30.25\0",
+                                 12);
+  // It ends with success while the command it started still runs.
+  EXPECT_EQ(detacher.Wait(), 0);
+  EXPECT_TRUE(WaitUntil([&] { return (sleeper.pid = FindProcess(sleeperWords)) != 0; }));
+  ASSERT_NE(sleeper.pid, 0);
   // A new session of its own (detached from ours and from any terminal), not our child.
-  EXPECT_NE(getsid(sleeper), getsid(0));
-  EXPECT_NE(getsid(sleeper), getpid());
-  kill(sleeper, SIGTERM);
+  EXPECT_NE(getsid(sleeper.pid), getsid(0));
+  EXPECT_NE(getsid(sleeper.pid), getpid());
+  EXPECT_EQ(waitpid(sleeper.pid, nullptr, WNOHANG), -1);
 }
 
 TEST(Detacher, EmptyOrUnstartableTextStillExitsZero) {
-  for (const char* arg : {static_cast<const char*>(nullptr), "no-such-program-here"}) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      execl(DETACHER_PATH, DETACHER_PATH, arg, static_cast<char*>(nullptr));
-      _exit(99);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{DETACHER_PATH},
+        std::vector<std::string>{DETACHER_PATH, "no-such-program-here"}}) {
+    ChildProcess detacher(words);
+    EXPECT_EQ(detacher.Wait(), 0) << testing::PrintToString(words) << detacher.Output();
   }
 }
 
@@ -141,7 +129,7 @@ TEST(Browser, FallsBackToTheRegisteredCommand) {
   // The "address" is a path here, so the copy shows the browser got it as one word.
   std::string address = folder.File("opened page");
   EXPECT_EQ(OpenInBrowser(address), 0u);
-  EXPECT_TRUE(WaitForFile(address));
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(address); }));
 
   platform::SetShell(nullptr);
 }

@@ -3,28 +3,31 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
+#include <string.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/vistle_index.h"
 #include "foundation/registry.h"
 #include "pak/pak_file.h"
 #include "paktool/commands.h"
+#include "support/child_process.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
-#include "support/scoped_env.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -87,15 +90,16 @@ class HeadlessUpdateTest : public ::testing::Test {
     std::ostringstream out, err;
     ASSERT_EQ(paktool::RunPaktool(words, out, err), 0) << err.str();
   }
-  // Runs the program with `arguments`; its exit code, with stdout and stderr in `output`.
+  // Runs the program with `arguments` (words between blanks); its exit code (-1 when it had not
+  // ended within a minute), with stdout and stderr in `output`.
   int Run(const std::string& arguments, std::string& output) {
-    FILE* pipe = ::popen(("'" + Program() + "' " + arguments + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> words{Program()};
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) words.push_back(word);
+    ChildProcess program(words);
+    const std::optional<int> code = program.Wait(std::chrono::minutes(1));
+    output = program.Output();
+    return code.value_or(-1);
   }
   std::uint32_t RecordFlags() {
     cPakFile pak(folder_.File("data.pak"), true, 0, PAK_COMPRESSION_ZLIB, PAK_READ);
@@ -154,63 +158,38 @@ class HeadlessUpdateSignalTest : public HeadlessUpdateTest,
                                  public ::testing::WithParamInterface<int> {};
 
 TEST_P(HeadlessUpdateSignalTest, ASignalCancelsTheStalledTransferAndLeavesNoFile) {
-  std::atomic<bool> release{false};
-  server_.server.Get("/aries.pak", [&](const httplib::Request&, httplib::Response& res) {
-    // Stalls (up to 10 s) before answering: only a cancel ends the transfer sooner.
-    for (int i = 0; i < 1000 && !release; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+  // Shared, because a handler may still run when the test body has gone.
+  const auto asked = std::make_shared<std::atomic<bool>>(false);
+  server_.server.Get("/aries.pak", [this, asked](const httplib::Request&, httplib::Response& res) {
+    // Answers only when the test ends: nothing but a cancel ends the transfer before that.
+    *asked = true;
+    server_.Hold();
     res.set_content(ModuleBytes(), "application/octet-stream");
   });
   server_.Start();
-  int output[2];
-  ASSERT_EQ(::pipe(output), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::dup2(output[1], 1);
-    ::dup2(output[1], 2);
-    ::execl(Program().c_str(), Program().c_str(), "--update", static_cast<char*>(nullptr));
-    ::_exit(99);
-  }
-  ::close(output[1]);
-  std::string text;
-  char buffer[256];
-  // Waits until the module download has begun, then interrupts.
-  while (text.find("Done: the statistics") == std::string::npos) {
-    const ssize_t n = ::read(output[0], buffer, sizeof buffer);
-    ASSERT_GT(n, 0) << text;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::kill(child, GetParam());
-  int status = 0;
-  // Bounded: well before the stalled server would answer on its own.
-  bool ended = false;
-  for (int i = 0; i < 500 && !(ended = ::waitpid(child, &status, WNOHANG) == child); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  }
-  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(output[0]);
-  release = true;
+  ChildProcess program({Program(), "--update"});
+  // Signals once the module download has begun.
+  ASSERT_TRUE(program.ReadUntil("Done: the statistics")) << program.Output();
+  ASSERT_TRUE(WaitUntil([&] { return asked->load(); })) << program.Output();
+  ::kill(program.Pid(), GetParam());
 
-  ASSERT_TRUE(ended) << text;
-  ASSERT_TRUE(WIFEXITED(status)) << text;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  EXPECT_NE(text.find("Error transferring Aries Daily. User cancelled the operation."),
+  // The program ends although the server still holds the module back.
+  const std::optional<int> code = program.Wait();
+  ASSERT_TRUE(code.has_value()) << "still running after the signal\n" << program.Output();
+  EXPECT_EQ(*code, 1) << program.Output();
+  EXPECT_NE(program.Output().find("Error transferring Aries Daily. User cancelled the operation."),
             std::string::npos)
-      << text;
+      << program.Output();
   EXPECT_FALSE(std::filesystem::exists(folder_.File("download/aries.pak")));
   EXPECT_FALSE(std::filesystem::exists(folder_.File("content/aries.pak")));
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HeadlessUpdateSignalTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 TEST_F(HeadlessUpdateTest, AFailureAfterATransferGivesExitCodeOne) {
   server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "fakes/fake_paint_surface.h"
 #include "imaging/bitmap.h"
@@ -24,6 +26,10 @@ void MakeTwoRows(cBitmap& bitmap) {
   std::copy(std::begin(bgr), std::end(bgr), bitmap.pixels);
 }
 
+// MakeTwoRows as opaque words, top row first.
+const std::vector<std::uint32_t> kTwoRowsWords = {0xFF2D1D0D, 0xFF2E1E0E, 0xFF2F1F0F,  //
+                                                  0xFF2A1A0A, 0xFF2B1B0B, 0xFF2C1C0C};
+
 TEST(BitmapToArgb32, TurnsBottomUpBgrIntoTopDownOpaqueWords) {
   cBitmap bitmap;
   MakeTwoRows(bitmap);
@@ -31,8 +37,7 @@ TEST(BitmapToArgb32, TurnsBottomUpBgrIntoTopDownOpaqueWords) {
   EXPECT_EQ(image.width, 3);
   EXPECT_EQ(image.height, 2);
   EXPECT_EQ(image.stride, 12);
-  EXPECT_EQ(image.words, (std::vector<std::uint32_t>{0xFF2D1D0D, 0xFF2E1E0E, 0xFF2F1F0F,  //
-                                                     0xFF2A1A0A, 0xFF2B1B0B, 0xFF2C1C0C}));
+  EXPECT_EQ(image.words, kTwoRowsWords);
 }
 
 TEST(BitmapToArgb32, PaletteBitmapsShowTheirTableColours) {
@@ -58,18 +63,22 @@ TEST(BitmapDraw, HandsTheWholePictureToTheSurfaceAtItsPosition) {
   ASSERT_EQ(surface.images.size(), 1u);
   EXPECT_EQ(surface.images[0].x, 5);
   EXPECT_EQ(surface.images[0].y, -7);
-  EXPECT_EQ(surface.images[0].image.words, bitmap.ToArgb32().words);
+  EXPECT_EQ(surface.images[0].image.width, 3);
+  EXPECT_EQ(surface.images[0].image.words, kTwoRowsWords);
 
   surface.drawResult = false;
   EXPECT_FALSE(bitmap.Draw(surface, 0, 0));
 }
 
-#ifdef SAVERHOST_HAVE_CAIRO
+// The GTK side hands these pictures to cairo as they are, so the row length must be cairo's.
 TEST(Argb32Stride, FollowsCairo) {
+#ifdef SAVERHOST_HAVE_CAIRO
   for (int width = 0; width < 70; ++width)
     EXPECT_EQ(platform::Argb32Stride(width),
               cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width));
-}
+#else
+  GTEST_SKIP() << "needs the cairo library, which was not found when this was built";
 #endif
+}
 
 }  // namespace

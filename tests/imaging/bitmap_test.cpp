@@ -56,6 +56,7 @@ class BitmapFile : public PictureTest {
 };
 
 TEST_F(BitmapFile, ImageMagickBitmapsMatchWhatImageMagickDecodes) {
+  SKIP_WITHOUT_TOOLS("convert");
   struct Case {
     const char* source;
     const char* options;

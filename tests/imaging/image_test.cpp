@@ -61,6 +61,7 @@ TEST_F(ImageLoad, UnknownAndUnsupportedTypesFail) {
 // Both decoders are libjpeg-turbo with default settings (islow DCT, fancy upsampling), so
 // the pixels are expected to be identical.
 TEST_F(ImageLoad, ColourAndGreyJpegsMatchImageMagick) {
+  SKIP_WITHOUT_TOOLS("convert", "cjpeg");
   for (const char* options :
        {"-quality 85", "-quality 95 -sample 1x1", "-grayscale", "-progressive"}) {
     std::string jpeg = MakeJpeg("picture.jpg", options);
@@ -78,6 +79,7 @@ TEST_F(ImageLoad, ColourAndGreyJpegsMatchImageMagick) {
 }
 
 TEST_F(ImageLoad, GreyJpegHasEqualBlueGreenRed) {
+  SKIP_WITHOUT_TOOLS("convert", "cjpeg");
   cImage image;
   image.Load(0, IMAGE_JPEG, MakeJpeg("grey.jpg", "-grayscale"));
   Bytes rgb = Rgb24TopDown(image);
@@ -92,6 +94,7 @@ TEST_F(ImageLoad, GreyJpegHasEqualBlueGreenRed) {
 }
 
 TEST_F(ImageLoad, JpegAtAnOffsetInsideABiggerFile) {
+  SKIP_WITHOUT_TOOLS("convert", "cjpeg");
   std::string jpeg = MakeJpeg("inner.jpg", "-quality 80");
   // What lies before the picture is not a JPEG, so reading it would fail.
   Bytes pak(1000, 0xEE);
@@ -116,6 +119,7 @@ TEST_F(ImageLoad, JpegFailuresCarryTheCodeTextAndPath) {
 }
 
 TEST_F(ImageLoad, TruncatedJpegStillLoadsSilently) {
+  SKIP_WITHOUT_TOOLS("convert", "cjpeg");
   std::string jpeg = MakeJpeg("whole.jpg", "-quality 90");
   Bytes bytes = ReadFile(jpeg);
   bytes.resize(bytes.size() / 2);
@@ -127,6 +131,7 @@ TEST_F(ImageLoad, TruncatedJpegStillLoadsSilently) {
 }
 
 TEST_F(ImageLoad, CmykJpegIsRefused) {
+  SKIP_WITHOUT_TOOLS("convert");
   std::string jpeg = Path("cmyk.jpg");
   Run("convert -size 20x10 xc:orange -colorspace cmyk '" + jpeg + "'");
   cImage image;

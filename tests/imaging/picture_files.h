@@ -2,19 +2,44 @@
 // Helpers for tests that make pictures with ImageMagick and libjpeg's tools and read back
 // what ImageMagick decodes from them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "imaging/bitmap.h"
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The first of `tools` that is not a program on the PATH, or "" when all are.
+inline std::string MissingTool(std::initializer_list<const char*> tools) {
+  const char* path = std::getenv("PATH");
+  for (const char* tool : tools) {
+    std::istringstream folders(path == nullptr ? "" : path);
+    bool found = false;
+    for (std::string folder; !found && std::getline(folders, folder, ':');) {
+      found = !folder.empty() && access((folder + "/" + tool).c_str(), X_OK) == 0;
+    }
+    if (!found) return tool;
+  }
+  return "";
+}
+
+// Skips the running test, saying which, when a tool it makes pictures with is not installed
+// (scripts/setup installs them, so the build machines run these tests).
+#define SKIP_WITHOUT_TOOLS(...)                                                          \
+  do {                                                                                   \
+    const std::string missing = MissingTool({__VA_ARGS__});                              \
+    if (!missing.empty()) GTEST_SKIP() << "needs " << missing << ", which is not installed"; \
+  } while (false)
 
 // A fresh folder per test, removed afterwards.
 class PictureTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "pak/pak_file.h"
 #include "pak_test_util.h"
@@ -94,7 +96,11 @@ TEST_P(BatchTest, BatchWritesTheSameFileAsSinglePuts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, BatchTest,
-                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(0, 2)));
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(0, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                           return "Scrambling" + std::to_string(std::get<0>(info.param)) +
+                                  "Compression" + std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(Batch, NestedBatchesWriteOnceAtTheOuterEnd) {
   TempFolder dir;

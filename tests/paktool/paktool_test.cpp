@@ -4,7 +4,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "pak/pak_saver.h"
 #include "pak/pak_vistle.h"
@@ -40,6 +43,16 @@ class PaktoolTest : public ::testing::Test {
     return paktool::RunPaktool(words, out_, err_);
   }
   std::string File(const std::string& name) const { return dir_.File(name); }
+  // The fields of the listed chunk with this tag and index, split at blanks; empty when absent.
+  std::vector<std::string> ListedRow(const std::string& tag, const std::string& index) const {
+    std::istringstream lines(out_.str());
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::vector<std::string> fields{std::istream_iterator<std::string>(words), {}};
+      if (fields.size() >= 2 && fields[0] == tag && fields[1] == index) return fields;
+    }
+    return {};
+  }
   // The folder holds exactly these names (no temporary files left behind).
   void ExpectFolder(std::vector<std::string> names) {
     std::vector<std::string> found;
@@ -68,11 +81,13 @@ TEST_F(PaktoolTest, CreatePutGetListDelete) {
   ASSERT_EQ(Run({"get", pak, "PSTR", "1"}), 0);
   EXPECT_EQ(out_.str(), std::string("hello") + '\0');
   ASSERT_EQ(Run({"list", pak}), 0);
-  EXPECT_NE(out_.str().find("PSTR            1           0           6           6           0"),
-            std::string::npos)
+  // Tag, index, offset, stored and unpacked sizes, compression, scrambling, deleted.
+  EXPECT_EQ(ListedRow("PSTR", "1"),
+            (std::vector<std::string>{"PSTR", "1", "0", "6", "6", "0", "0", "no"}))
       << out_.str();
-  EXPECT_NE(out_.str().find("IMG             7           6         100         100"),
-            std::string::npos);
+  EXPECT_EQ(ListedRow("IMG", "7"),
+            (std::vector<std::string>{"IMG", "7", "6", "100", "100", "0", "0", "no"}))
+      << out_.str();
   ASSERT_EQ(Run({"delete", pak, "PSTR", "1"}), 0);
   ASSERT_EQ(Run({"list", pak}), 0);
   EXPECT_EQ(out_.str().find("PSTR"), std::string::npos);  // compacted away
