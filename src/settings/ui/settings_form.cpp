@@ -107,11 +107,6 @@ void TForm_Settings::CreateButtons() {
       MakeButton(*Panel2, {330, 6, 81, 25}, "&About...", [this] { Button_AboutClick(); });
 }
 
-platform::Point TForm_Settings::Origin(const platform::Control& panel) {
-  const platform::Rect r = panel.Bounds();
-  return {r.left, r.top};
-}
-
 void TForm_Settings::Initialise() {
   SetDownloadProgress(nullptr);
   UpdateTimer->SetEnabled(false);
@@ -129,17 +124,15 @@ void TForm_Settings::SetUpHelp() {
   help_ = std::make_unique<cFormHelp>(*window_);
   help_->SetHelpFile(settings_.helpFile);
   help_->SetFormContext(kFormHelpContext);
-  const platform::Point back = Origin(*PaneBack);
-  const platform::Rect group = GroupBox_Download->Bounds();
-  const platform::Point inGroup{back.x + group.left, back.y + group.top};
-  const platform::Rect preview = Panel_Preview->Bounds();
-  help_->SetContext(*CheckListBox_Vistles, 13, back);
-  help_->SetContext(RadioGroup_Sound->Panel(), 6, back);
-  help_->SetContext(*Button_GetNewVistles, 2, inGroup);
-  help_->SetContext(*CheckBox_AutoDownload, 4, inGroup);
-  help_->SetContext(*Button_DownloadLog, 5, inGroup);
-  help_->SetContext(*PaintBox_Preview, 9, {back.x + preview.left, back.y + preview.top});
-  help_->SetContext(*Panel_Preview, 9, back);
+  const platform::Control* back = PaneBack.get();
+  const platform::Control* group = GroupBox_Download.get();
+  help_->SetContext(*CheckListBox_Vistles, 13, {back});
+  help_->SetContext(RadioGroup_Sound->Panel(), 6, {back});
+  help_->SetContext(*Button_GetNewVistles, 2, {back, group});
+  help_->SetContext(*CheckBox_AutoDownload, 4, {back, group});
+  help_->SetContext(*Button_DownloadLog, 5, {back, group});
+  help_->SetContext(*PaintBox_Preview, 9, {back, Panel_Preview.get()});
+  help_->SetContext(*Panel_Preview, 9, {back});
 }
 
 void TForm_Settings::LoadControls(bool withList) {

@@ -63,8 +63,6 @@ class TForm_Settings {
   std::unique_ptr<platform::Timer> UpdateTimer;
 
  protected:
-  // The origin of a control's parent panel in the window's client area.
-  static platform::Point Origin(const platform::Control& panel);
   // The first close request releases what the dialog holds and ends the program.
   virtual bool FormClose();
   void Button_OKClick();

@@ -101,10 +101,9 @@ void TForm_Settings_App::CreateUpdateControls() {
 
 void TForm_Settings_App::SetUpHelp() {
   TForm_Settings::SetUpHelp();
-  const platform::Point panel2 = Origin(*Panel2);
-  help_->SetContext(*Button_UpdateNow, 2, panel2);
-  help_->SetContext(*CheckBox_AutoUpdate, 4, panel2);
-  help_->SetContext(*Button_ViewLog, 5, panel2);
+  help_->SetContext(*Button_UpdateNow, 2, {Panel2.get()});
+  help_->SetContext(*CheckBox_AutoUpdate, 4, {Panel2.get()});
+  help_->SetContext(*Button_ViewLog, 5, {Panel2.get()});
 }
 
 void TForm_Settings_App::LoadControls(bool) {

@@ -77,11 +77,10 @@ void TForm_Download::CreateControls(platform::Window* owner) {
 void TForm_Download::SetUpHelp() {
   help_ = std::make_unique<cFormHelp>(*window_);
   help_->SetHelpFile(settings_.helpFile);
-  const platform::Point panel2{0, kClientHeight - kButtonPanelHeight};
-  help_->SetContext(*CheckListBox_Vistles, 8);
-  help_->SetContext(*Button_Download, 11, panel2);
-  help_->SetContext(*Button_ViewLog, 5, panel2);
-  help_->SetContext(*Button_ClearLog, 7, panel2);
+  help_->SetContext(*CheckListBox_Vistles, 8, {Panel1.get()});
+  help_->SetContext(*Button_Download, 11, {Panel2.get()});
+  help_->SetContext(*Button_ViewLog, 5, {Panel2.get()});
+  help_->SetContext(*Button_ClearLog, 7, {Panel2.get()});
 }
 
 void TForm_Download::BuildList() {

@@ -14,8 +14,9 @@ cFormHelp::cFormHelp(platform::Window& window) : window_(window) {
   });
 }
 
-void cFormHelp::SetContext(platform::Control& control, int context, platform::Point origin) {
-  entries_.push_back({&control, context, origin});
+void cFormHelp::SetContext(platform::Control& control, int context,
+                           std::vector<const platform::Control*> parents) {
+  entries_.push_back({&control, context, std::move(parents)});
 }
 
 void cFormHelp::ShowHelp(int context) {
@@ -42,11 +43,21 @@ bool cFormHelp::OnRightClick(platform::Point screen) {
   return true;
 }
 
+platform::Rect cFormHelp::ClientRect(const Entry& entry) {
+  if (!entry.control->Visible()) return {};
+  platform::Rect r = entry.control->Bounds();
+  for (const platform::Control* parent : entry.parents) {
+    if (!parent->Visible()) return {};
+    r.left += parent->Bounds().left;
+    r.top += parent->Bounds().top;
+  }
+  return r;
+}
+
 int cFormHelp::ContextAt(platform::Point client) const {
   for (const Entry& entry : entries_) {
-    if (!entry.control->Visible()) continue;
-    const platform::Rect r = entry.control->Bounds();
-    const int x = client.x - entry.origin.x - r.left, y = client.y - entry.origin.y - r.top;
+    const platform::Rect r = ClientRect(entry);
+    const int x = client.x - r.left, y = client.y - r.top;
     if (x >= 0 && y >= 0 && x < r.width && y < r.height) return entry.context;
   }
   return 0;

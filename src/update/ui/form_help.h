@@ -18,8 +18,10 @@ class cFormHelp {
 
   void SetHelpFile(const std::string& helpFile) { helpFile_ = helpFile; }
   void SetFormContext(int context) { formContext_ = context; }
-  // `origin` is where the control's parent lies in the window's client area.
-  void SetContext(platform::Control& control, int context, platform::Point origin = {});
+  // `parents` are the panels the control lies in, outermost first (none when the window
+  // holds it); a control inside a hidden panel asks for no help.
+  void SetContext(platform::Control& control, int context,
+                  std::vector<const platform::Control*> parents = {});
   // Opens the topic; nothing happens without a help file or for context 0. A failure to open
   // shows the system's text.
   void ShowHelp(int context);
@@ -34,8 +36,10 @@ class cFormHelp {
   struct Entry {
     platform::Control* control;
     int context;
-    platform::Point origin;
+    std::vector<const platform::Control*> parents;
   };
+  // The control's rectangle in the window's client area; empty while it or a parent is hidden.
+  static platform::Rect ClientRect(const Entry& entry);
 
   platform::Window& window_;
   std::string helpFile_;
