@@ -337,6 +337,14 @@ std::uint32_t Store::DeleteValue(Root root, const std::string& key, const std::s
   });
 }
 
+std::uint32_t Store::DeleteKey(Root root, const std::string& key) {
+  const std::string wanted = NormalKey(key);
+  if (wanted.empty()) return EINVAL;
+  return Modify(root, [&](std::vector<Key>& keys) {
+    std::erase_if(keys, [&](const Key& k) { return IsBelow(k.path, wanted); });
+  });
+}
+
 std::uint32_t Store::Import(const std::string& text, const std::string& file_name,
                             std::string* error) {
   Document doc = ParseDocument(text, file_name);

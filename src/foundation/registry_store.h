@@ -60,6 +60,9 @@ class Store {
   std::uint32_t Write(Root root, const std::string& key, const std::string& name,
                       const Value& value);
   std::uint32_t DeleteValue(Root root, const std::string& key, const std::string& name);
+  // Removes the key with its values and subkeys; a missing key is no error. Returns
+  // EINVAL for an empty key (the whole root).
+  std::uint32_t DeleteKey(Root root, const std::string& key);
   // Merges a .reg document into the store; `error` says what was wrong.
   std::uint32_t Import(const std::string& text, const std::string& file_name, std::string* error);
   // The key and its subkeys as a .reg document.

@@ -85,6 +85,27 @@ TEST_F(RegistryTest, WritesCreateKeysAndExportRoundTrips) {
   EXPECT_EQ(copy.Export(Root::CurrentUser, "Software\\Maker"), exported);
 }
 
+// An uninstaller takes back its key with every subkey and leaves its neighbours alone.
+TEST_F(RegistryTest, DeletingAKeyRemovesItsSubkeysOnly) {
+  std::string error;
+  ASSERT_EQ(store.Import("Windows Registry Editor Version 5.00\n\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Product]\n\"A\"=\"1\"\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Product\\Sub]\n\"B\"=\"2\"\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Productive]\n\"C\"=\"3\"\n"
+                         "[HKEY_CURRENT_USER\\Software\\Maker\\Product]\n\"D\"=\"4\"\n",
+                         "install.reg", &error),
+            0u)
+      << error;
+  EXPECT_EQ(store.DeleteKey(Root::LocalMachine, "software\\maker\\product"), 0u);
+  EXPECT_FALSE(store.KeyExists(Root::LocalMachine, kKey));
+  EXPECT_FALSE(store.KeyExists(Root::LocalMachine, "Software\\Maker\\Product\\Sub"));
+  EXPECT_EQ(store.Read(Root::LocalMachine, "Software\\Maker\\Productive", "C"),
+            Value::String("3"));
+  EXPECT_EQ(store.Read(Root::CurrentUser, kKey, "D"), Value::String("4"));
+  EXPECT_EQ(store.DeleteKey(Root::LocalMachine, kKey), 0u);  // already gone: no error
+  EXPECT_NE(store.DeleteKey(Root::LocalMachine, "\\"), 0u);  // never the whole root
+}
+
 TEST_F(RegistryTest, DamagedFileIsReportedAndNeverRewritten) {
   std::string damaged =
       "Windows Registry Editor Version 5.00\n\n"

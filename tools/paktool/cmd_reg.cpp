@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/registry_store.h"
 #include "pak/whole_file.h"
@@ -18,15 +19,30 @@ int Import(const std::string& path) {
   return 0;
 }
 
-int Export(const std::string& key, const std::optional<std::string>& output, std::ostream& out) {
+// A key named with its root, as in HKEY_CURRENT_USER\Software.
+std::pair<registry::Root, std::string> SplitKey(const std::string& key) {
   std::size_t split = key.find('\\');
   auto root = registry::RootFromName(key.substr(0, split));
   if (!root) throw UsageError("a key begins with its root, as in HKEY_CURRENT_USER\\Software");
-  std::string path = split == std::string::npos ? "" : key.substr(split + 1);
+  return {*root, split == std::string::npos ? "" : key.substr(split + 1)};
+}
+
+// Removes a key and its subkeys: how an uninstaller takes back the installation values.
+int Delete(const std::string& key) {
+  auto [root, path] = SplitKey(key);
+  if (path.empty()) throw UsageError("name a key below the root");
   registry::Store store;
-  if (!path.empty() && !store.KeyExists(*root, path))
+  if (std::uint32_t code = store.DeleteKey(root, path))
+    throw std::runtime_error(ErrorText(code) + " " + store.FilePath(root));
+  return 0;
+}
+
+int Export(const std::string& key, const std::optional<std::string>& output, std::ostream& out) {
+  auto [root, path] = SplitKey(key);
+  registry::Store store;
+  if (!path.empty() && !store.KeyExists(root, path))
     throw std::runtime_error("no such key: " + key);
-  std::string text = store.Export(*root, path);
+  std::string text = store.Export(root, path);
   if (!output) {
     out << text;
     return out ? 0 : 1;
@@ -46,7 +62,8 @@ int RunReg(Arguments& args) {
   const auto& words = args.Positional(2, 2);
   if (words[0] == "import" && !output) return Import(words[1]);
   if (words[0] == "export") return Export(words[1], output, args.out);
-  throw UsageError("reg import FILE.reg, or reg export KEY [-o OUT]");
+  if (words[0] == "delete" && !output) return Delete(words[1]);
+  throw UsageError("reg import FILE.reg, reg export KEY [-o OUT], or reg delete KEY");
 }
 
 }  // namespace paktool

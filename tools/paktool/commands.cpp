@@ -14,7 +14,7 @@ const std::vector<Command>& Commands() {
       {"dump", "FILE", RunDump},
       {"module", "OUT MANIFEST", RunModule},
       {"brand", "PROGRAM MANIFEST", RunBrand},
-      {"reg", "import FILE.reg | export KEY [-o OUT]", RunReg},
+      {"reg", "import FILE.reg | export KEY [-o OUT] | delete KEY", RunReg},
       {"data", "OUT MANIFEST", RunData},
       {"sync", "OUT MANIFEST", RunSync},
       {"horoscope", "OUT SOURCE...", RunHoroscope},
