@@ -12,8 +12,8 @@
 #include "foundation/date_time.h"
 #include "foundation/registry_store.h"
 #include "foundation/version.h"
-#include "imaging/dib.h"
 #include "pak/pak_saver.h"
+#include "settings/ui/branded_pak.h"
 #include "platform/virtual_keys.h"
 #include "settings/ui/about_form.h"
 #include "update/ui/dialog_fixture.h"
@@ -21,21 +21,6 @@
 namespace {
 
 constexpr platform::Rect kLinkRect{10, 20, 80, 20};
-
-// A Windows bitmap file of one colour (24 bits, width a multiple of 4).
-std::vector<std::uint8_t> Bitmap(int width, int height, std::uint8_t blue) {
-  BITMAPINFOHEADER info = MakeInfoHeader(width, height, 24, 0);
-  const std::uint32_t pixels = static_cast<std::uint32_t>(width * 3 * height);
-  BITMAPFILEHEADER file{};
-  file.bfType = kBitmapSignature;
-  file.bfOffBits = sizeof(file) + sizeof(info);
-  file.bfSize = file.bfOffBits + pixels;
-  std::vector<std::uint8_t> bytes(file.bfSize, 0);
-  std::memcpy(bytes.data(), &file, sizeof(file));
-  std::memcpy(bytes.data() + sizeof(file), &info, sizeof(info));
-  for (std::uint32_t i = 0; i < pixels; i += 3) bytes[file.bfOffBits + i] = blue;
-  return bytes;
-}
 
 class SettingsFormTest : public DialogFixture {
  protected:
@@ -52,29 +37,7 @@ class SettingsFormTest : public DialogFixture {
   // and a 400 x 150 picture; also a preview picture for the about box.
   std::string BrandedPak() {
     const std::string path = Path("branded.pak");
-    cPakFile_Saver pak(path, false, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
-    cPakImage logo(&pak, false, PAK_NEW_INDEX);
-    cPakFile::SetString(logo.FileName(), "logo.bmp");
-    logo.Record().imageType = 1;
-    logo.SetImage(Bitmap(400, 150, 0xFF));
-    cPakImage preview(&pak, false, PAK_NEW_INDEX);
-    cPakFile::SetString(preview.FileName(), "preview.bmp");
-    preview.Record().imageType = 1;
-    preview.SetImage(Bitmap(400, 300, 0x80));
-    cPakFile::SetString(pak.Info().Text(1), "Manager Test");
-    cPakFile::SetString(pak.Info().Text(2), "Test Makers");
-    pak.Info().Record().previewIndex = preview.Index();
-    pak.Info().Save();
-    cPakSettingsFXS branding(&pak, false);
-    cPakFile::SetString(branding.Caption(), "Daily Stars Settings");
-    cPakFile::SetString(branding.LinkTarget(0), "http://127.0.0.1/home");
-    cPakFile::SetString(branding.LinkCaption(0), "Home");
-    branding.Record().links[0].rect = {kLinkRect.left, kLinkRect.top,
-                                       kLinkRect.left + kLinkRect.width,
-                                       kLinkRect.top + kLinkRect.height};
-    cPakFile::SetString(branding.LinkCaption(1), "No target");
-    branding.Record().pictureIndex = logo.Index();
-    branding.Save();
+    WriteBrandedPak(path, {150, kLinkRect, "Home"});
     return path;
   }
   void SetLastSync(std::uint64_t when) {
