@@ -406,9 +406,9 @@ TEST_F(SettingsFormTest, TheGeneralDialogListsModulesAndAppliesTicksSoundAndDown
   never.Click();
   As<FakeCheckBox>(dialog.CheckBox_AutoDownload).Click();
   ButtonOf(dialog.Button_OK).Click();
-  EXPECT_EQ(LoadRecord(1)->data.flags, FLAG_INSTALLED);
-  EXPECT_EQ(LoadRecord(3)->data.flags, FLAG_AVAILABLE | FLAG_ENABLED);
-  EXPECT_EQ(LoadRecord(2)->data.flags, FLAG_ENABLED | FLAG_AVAILABLE | FLAG_SCHEDULED);
+  EXPECT_EQ(Copy(LoadRecord(1)->data.flags), FLAG_INSTALLED);
+  EXPECT_EQ(Copy(LoadRecord(3)->data.flags), FLAG_AVAILABLE | FLAG_ENABLED);
+  EXPECT_EQ(Copy(LoadRecord(2)->data.flags), FLAG_ENABLED | FLAG_AVAILABLE | FLAG_SCHEDULED);
   EXPECT_EQ(UserValue("Sound"), registry::Value::Dword(2));
   EXPECT_EQ(UserValue("SyncMethod"), registry::Value::Dword(2));
 }
