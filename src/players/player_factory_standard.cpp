@@ -1,3 +1,4 @@
+// The program's player factory: a player for each kind, or a message naming the missing one.
 #include "players/player_factory_standard.h"
 
 #include <stdexcept>

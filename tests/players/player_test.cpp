@@ -5,8 +5,8 @@
 
 #include "fakes/fake_notify.h"
 #include "foundation/file_finder.h"
-#include "manager/manager_fixture.h"
-#include "manager/test_player.h"
+#include "engine/manager_fixture.h"
+#include "engine/test_player.h"
 #include "players/player_factory_standard.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "display_fixture.h"
-#include "manager/manager_fixture.h"
+#include "engine/manager_fixture.h"
 #include "pak/pak_saver.h"
 #include "settings/ui/branded_pak.h"
 #include "platform/gio/gio_shell.h"

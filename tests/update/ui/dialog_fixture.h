@@ -9,7 +9,7 @@
 #include "engine/vistle_manager.h"
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_toolkit.h"
-#include "manager/manager_fixture.h"
+#include "engine/manager_fixture.h"
 #include "platform/shell.h"
 #include "update/ui/download_progress.h"
 
