@@ -1,4 +1,4 @@
-// The registry store: one regedit-format file per root, read and written under a lock.
+// The registry as one regedit-format text file per root, written atomically under a lock.
 #include "foundation/registry_store.h"
 
 #include <fcntl.h>
@@ -13,7 +13,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 
@@ -137,19 +139,17 @@ class RootLock {
   int fd_;
 };
 
-// Writes `text` to a temporary file beside `path`, flushes it, and renames it over `path`.
+// Replaces the root's file with `text`; 0 or the error code.
 std::uint32_t ReplaceFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp." + std::to_string(getpid());
-  errno = 0;
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return LastErrorCode();
-  bool ok =
-      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  std::uint32_t code = ok ? 0 : LastErrorCode();
-  close(fd);
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) code = LastErrorCode();
-  if (code != 0) unlink(temp.c_str());
-  return code;
+  try {
+    WriteFileAtomically(path, [&](cFile& file) {
+      file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+    });
+    return 0;
+  } catch (const cFileError& e) {
+    LogMessage(LOG_ERROR, "Registry file not written: %s", e.what());
+    return e.Code();
+  }
 }
 
 }  // namespace
@@ -266,11 +266,17 @@ std::string Store::FilePath(Root root) const {
 }
 
 Document Store::Load(Root root) const {
-  std::ifstream in(FilePath(root), std::ios::binary);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  Document doc = ParseDocument(text.str(), FilePath(root));
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(FilePath(root));
+  } catch (const cFileError& e) {
+    // A missing file is an empty root; one that cannot be read must not be taken for one.
+    if (e.Code() == ENOENT) return {};
+    Document doc;
+    doc.error = FilePath(root) + ": cannot be read: " + e.what();
+    return doc;
+  }
+  Document doc = ParseDocument({bytes.begin(), bytes.end()}, FilePath(root));
   // A file holds one root; keys of another root in it are damage too.
   for (const auto& [key_root, key] : doc.keys) {
     if (key_root != root && doc.error.empty())
@@ -303,12 +309,20 @@ std::optional<Value> Store::Read(Root root, const std::string& key, const std::s
   return std::nullopt;
 }
 
+// A line break in a key path or value name would end its line in the file and damage the root.
+static std::uint32_t CheckName(const std::string& text) {
+  if (text.find_first_of("\r\n") == std::string::npos) return 0;
+  LogMessage(LOG_ERROR, "Registry name refused, it holds a line break: %s", text);
+  return ERR_BAD_FORMAT;
+}
+
 template <typename Change>
 std::uint32_t Store::Modify(Root root, Change change) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   RootLock lock(FilePath(root) + ".lock");
   if (!lock.ok()) return LastErrorCode();
+  RemoveStaleTempFiles(FilePath(root));  // left by a writer that was killed
   Document doc = Load(root);
   if (!doc.error.empty()) {
     LogMessage(LOG_ERROR, "Registry file damaged, not written: %s", doc.error);
@@ -320,11 +334,13 @@ std::uint32_t Store::Modify(Root root, Change change) {
 }
 
 std::uint32_t Store::CreateKey(Root root, const std::string& key) {
+  if (std::uint32_t code = CheckName(key)) return code;
   return Modify(root, [&](std::vector<Key>& keys) { FindOrAddKey(keys, NormalKey(key)); });
 }
 
 std::uint32_t Store::Write(Root root, const std::string& key, const std::string& name,
                            const Value& value) {
+  if (std::uint32_t code = CheckName(key + "\\" + name)) return code;
   return Modify(root, [&](std::vector<Key>& keys) {
     SetValue(FindOrAddKey(keys, NormalKey(key)), name, value);
   });

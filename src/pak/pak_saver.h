@@ -21,9 +21,6 @@ class cPakSaverInfo {
   void Save();
   // The picture is extracted into `folder` (beside the pak when empty) while it loads.
   void LoadPreview(const PakImageLoader& load, const std::string& folder = {});
-  void LoadPreview(cImage& target, const std::string& folder = {}) {
-    LoadPreview(ImageLoaderFor(target), folder);
-  }
 
   const std::string& Title() const { return texts_[1].str(); }
   const std::string& Company() const { return texts_[2].str(); }
@@ -49,9 +46,6 @@ class cPakSettingsFXS {
   void Save();
   // The picture is extracted into `folder` (beside the pak when empty) while it loads.
   void LoadPicture(const PakImageLoader& load, const std::string& folder = {});
-  void LoadPicture(cImage& target, const std::string& folder = {}) {
-    LoadPicture(ImageLoaderFor(target), folder);
-  }
 
   PakStringRef& Caption() { return caption_; }
   PakStringRef& LinkTarget(int i) { return targets_[i]; }

@@ -3,7 +3,6 @@
 
 #include "foundation/file_finder.h"
 #include "paktool/commands.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 

@@ -39,7 +39,7 @@ TForm_About::TForm_About(platform::Window* owner, const std::string& saverPakPat
 void TForm_About::LoadPicture(const std::string& saverPakPath) {
   try {
     cPakFile_Saver pak(saverPakPath, true);
-    pak.Info().LoadPreview(picture_, UserCacheFolder());
+    pak.Info().LoadPreview(ImageLoaderFor(picture_), UserCacheFolder());
     picture_.FitInto(kWidth, kHeight);
   } catch (...) {
     // Without a picture the box is a plain panel.

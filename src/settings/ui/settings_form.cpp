@@ -283,7 +283,7 @@ void TForm_Settings::UpdatePreview() {
       if (record && IsBareFileName(record->fileName.str())) {
         cPakFile pak(JoinPath(settings_.vistleDir, record->fileName.str()), true);
         cPakVistle module(&pak, true);
-        module.DrawPicture(previewImage);
+        module.DrawPicture(ImageLoaderFor(previewImage));
         const platform::Rect box = PaintBox_Preview->Bounds();
         previewImage.FitInto(box.width, box.height);
       }

@@ -135,7 +135,7 @@ void TForm_Settings_App::LoadBranding() {
       label->SetClickHandler([this, i] { LinkClick(i); });
       linkLabels.push_back(std::move(label));
     }
-    branding.LoadPicture(logoImage, UserCacheFolder());
+    branding.LoadPicture(ImageLoaderFor(logoImage), UserCacheFolder());
   } catch (...) {
     // A program without branding keeps the design caption, no links and no picture.
   }
