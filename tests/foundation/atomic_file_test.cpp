@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "foundation/file.h"
-#include "foundation/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

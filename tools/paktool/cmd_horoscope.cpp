@@ -1,6 +1,6 @@
 // paktool horoscope: builds a horoscope data file from readable sources.
 #include "engine/horoscope_data.h"
-#include "foundation/atomic_file.h"
+#include "paktool/safe_write.h"
 #include "paktool/commands.h"
 #include "paktool/horoscope_sources.h"
 
