@@ -43,11 +43,23 @@ std::string ProgramPath() {
   return ec ? std::string() : path.string();
 }
 
-std::string UserStateFolder() {
-  std::string folder = XdgFolder("XDG_STATE_HOME", ".local/state");
+namespace {
+
+std::string CreatedXdgFolder(const char* variable, const char* fallback) {
+  std::string folder = XdgFolder(variable, fallback);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   return folder;
+}
+
+}  // namespace
+
+std::string UserStateFolder() {
+  return CreatedXdgFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::string UserCacheFolder() {
+  return CreatedXdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
 std::string UserConfigFolder() {

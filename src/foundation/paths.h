@@ -12,5 +12,8 @@ bool IsBareFileName(const std::string& name);
 std::string ProgramPath();
 // $XDG_STATE_HOME/saverhost (or ~/.local/state/saverhost), created when missing.
 std::string UserStateFolder();
+// $XDG_CACHE_HOME/saverhost (or ~/.cache/saverhost), created when missing: pictures taken out
+// of the program's pak go here, so a read-only installation still shows them.
+std::string UserCacheFolder();
 // $XDG_CONFIG_HOME/saverhost (or ~/.config/saverhost), not created.
 std::string UserConfigFolder();

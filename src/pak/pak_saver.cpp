@@ -3,12 +3,13 @@
 
 #include "foundation/paths.h"
 
-void LoadPakPicture(cPakFile& pak, std::int32_t index, const PakImageLoader& load) {
+void LoadPakPicture(cPakFile& pak, std::int32_t index, const PakImageLoader& load,
+                    const std::string& folder) {
   if (index < 0) return;
   cPakImage picture(&pak, true, index);
-  std::string folder;
-  SplitPath(pak.Path(), &folder, nullptr);
-  picture.Extract(folder);
+  std::string into = folder;
+  if (into.empty()) SplitPath(pak.Path(), &into, nullptr);
+  picture.Extract(into);
   load(0, picture.Record().imageType, picture.ExtractedPath());
 }
 
@@ -35,8 +36,8 @@ void cPakSaverInfo::Save() {
   index_ = pak_->PutRecord(TAG_SAVR, index_, record_);
 }
 
-void cPakSaverInfo::LoadPreview(const PakImageLoader& load) {
-  LoadPakPicture(*pak_, record_.previewIndex, load);
+void cPakSaverInfo::LoadPreview(const PakImageLoader& load, const std::string& folder) {
+  LoadPakPicture(*pak_, record_.previewIndex, load, folder);
 }
 
 cPakSettingsFXS::cPakSettingsFXS(cPakFile* pak, bool load) : pak_(pak) {
@@ -68,8 +69,8 @@ void cPakSettingsFXS::Save() {
   index_ = pak_->PutRecord(TAG_SFXS, index_, record_);
 }
 
-void cPakSettingsFXS::LoadPicture(const PakImageLoader& load) {
-  LoadPakPicture(*pak_, record_.pictureIndex, load);
+void cPakSettingsFXS::LoadPicture(const PakImageLoader& load, const std::string& folder) {
+  LoadPakPicture(*pak_, record_.pictureIndex, load, folder);
 }
 
 cPakFile_Saver::cPakFile_Saver(const std::string& path, bool openExisting, std::uint8_t scrambling,

@@ -7,10 +7,11 @@
 #include "pak/pak_image.h"
 #include "pak/records.h"
 
-// Loads the picture record `index` of `pak` through `load`: extracted beside the pak file
-// (an existing file of that name is used and kept), loaded from there, then removed again when
-// this call wrote it. Does nothing for a negative index.
-void LoadPakPicture(cPakFile& pak, std::int32_t index, const PakImageLoader& load);
+// Loads the picture record `index` of `pak` through `load`: extracted into `folder`, or beside
+// the pak file when it is empty (an existing file of that name is used and kept), loaded from
+// there, then removed again when this call wrote it. Does nothing for a negative index.
+void LoadPakPicture(cPakFile& pak, std::int32_t index, const PakImageLoader& load,
+                    const std::string& folder = {});
 
 // The saver information record ("SAVR" 0): product title, company name and preview picture.
 class cPakSaverInfo {
@@ -18,7 +19,8 @@ class cPakSaverInfo {
   // With load, reads the record and its six texts; otherwise stores a new record.
   cPakSaverInfo(cPakFile* pak, bool load);
   void Save();
-  void LoadPreview(const PakImageLoader& load);
+  // The picture is extracted into `folder` (beside the pak when empty) while it loads.
+  void LoadPreview(const PakImageLoader& load, const std::string& folder = {});
 
   const std::string& Title() const { return texts_[1].str(); }
   const std::string& Company() const { return texts_[2].str(); }
@@ -42,7 +44,8 @@ class cPakSettingsFXS {
   // references become the value read, empty when missing); otherwise stores a new record.
   cPakSettingsFXS(cPakFile* pak, bool load);
   void Save();
-  void LoadPicture(const PakImageLoader& load);
+  // The picture is extracted into `folder` (beside the pak when empty) while it loads.
+  void LoadPicture(const PakImageLoader& load, const std::string& folder = {});
 
   PakStringRef& Caption() { return caption_; }
   PakStringRef& LinkTarget(int i) { return targets_[i]; }

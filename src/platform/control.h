@@ -14,6 +14,9 @@ class Control {
   virtual ~Control() = default;
   // Takes the keyboard focus, so an interactive player receives what the user types.
   virtual void SetFocus() = 0;
+  // Whether the control holds the keyboard focus now (F1 asks for its help); a control that
+  // cannot tell answers false.
+  virtual bool HasFocus() const { return false; }
   // Delivers one typed character as if the user had typed it into the control.
   virtual void SendChar(unsigned code) = 0;
   virtual void SetBounds(const Rect& bounds) = 0;

@@ -19,7 +19,11 @@ class FakeControl : public Interface {
  public:
   explicit FakeControl(platform::Control* parent = nullptr, platform::Rect bounds = {})
       : parent(parent), bounds(bounds) {}
-  void SetFocus() override { ++focusCount; }
+  void SetFocus() override {
+    ++focusCount;
+    focused = true;
+  }
+  bool HasFocus() const override { return focused; }
   void SendChar(unsigned code) override { chars.push_back(code); }
   void SetBounds(const platform::Rect& r) override { bounds = r; }
   platform::Rect Bounds() const override { return bounds; }
@@ -35,6 +39,7 @@ class FakeControl : public Interface {
   bool enabled = true;
   platform::PointerShape pointer = platform::PointerShape::Default;
   int focusCount = 0;
+  bool focused = false;
   std::vector<unsigned> chars;
 };
 

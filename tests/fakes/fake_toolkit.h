@@ -64,7 +64,9 @@ class FakeToolkit : public platform::Toolkit {
   std::unique_ptr<platform::Timer> CreateTimer() override { return timers.CreateTimer(); }
   std::unique_ptr<platform::Window> CreateWindow(platform::Window* owner,
                                                  platform::WindowBorder border) override {
-    return Keep(windows, std::make_unique<FakeWindow>(owner, border));
+    auto window = std::make_unique<FakeWindow>(owner, border);
+    window->whileModal = modalScript;
+    return Keep(windows, std::move(window));
   }
   std::unique_ptr<platform::Panel> CreatePanel(platform::Control& parent,
                                                const platform::Rect& bounds) override {
@@ -105,6 +107,8 @@ class FakeToolkit : public platform::Toolkit {
   FakeApplication app;
   FakeScreen screen;
   FakeTimerFactory timers;
+  // What the user does in every modal loop of a window made from now on.
+  std::function<void(FakeWindow&)> modalScript;
   std::vector<FakeWindow*> windows;
   std::vector<FakePanel*> panels;
   std::vector<FakePaintBox*> paintBoxes;

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtkmm/eventbox.h>
 #include <gtkmm/fixed.h>
+#include <gtkmm/window.h>
 
 #include "platform/control.h"
 #include "platform/gtk/widget_support.h"
@@ -23,6 +24,13 @@ class ControlGtk : public Interface {
   ControlGtk& operator=(const ControlGtk&) = delete;
 
   void SetFocus() override { Inner().grab_focus(); }
+  // The focus may sit on a part of the control (a combo box's button), so any widget inside it
+  // counts.
+  bool HasFocus() const override {
+    const auto* window = dynamic_cast<const Gtk::Window*>(box_.get_toplevel());
+    const Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+    return focus && (focus == &box_ || focus->is_ancestor(const_cast<Gtk::EventBox&>(box_)));
+  }
   void SendChar(unsigned code) override { SendCharTo(Inner(), code); }
   void SetBounds(const Rect& bounds) override {
     bounds_ = bounds;
