@@ -32,6 +32,10 @@ class cVistleContent {
   virtual cPakVistle* GetModule() { return module_.get(); }
   // Valid after ExtractFiles.
   virtual cPakVistleFile* GetFile(int i) { return files_[i].get(); }
+  // The full path of the module's first file after ExtractFiles; empty when it has none.
+  std::string FirstFilePath() const {
+    return files_.empty() || !files_.front() ? std::string() : files_.front()->ExtractedPath();
+  }
   // Writes every module file into the content folder, once per object.
   virtual void ExtractFiles();
   virtual void ExtractFile(int i);

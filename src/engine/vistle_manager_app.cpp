@@ -116,8 +116,7 @@ void cVistleManager_App::LoadSearchLogo(const std::string& graphic) {
 
 std::string cVistleManager_App::SearchLogoPath() const {
   cVistleContent* logo = searchLogo_.content.get();
-  if (!logo || logo->GetModule()->FileCount() == 0) return {};
-  return logo->GetFile(0)->ExtractedPath();
+  return logo ? logo->FirstFilePath() : std::string();
 }
 
 void cVistleManager_App::CreatePlayer(int channel, platform::Control* parentControl,

@@ -10,6 +10,8 @@ enum NotifyCode : int {
   kNotifyChannelEnded = 3,
   kNotifyQuit = 4,
   kNotifyDownloadsChanged = 5,
+  // A player passes on a key (arg: its virtual-key code) that the window treats as pressed.
+  kNotifyKeyDown = 6,
   kNotifySearch = 1000,
 };
 

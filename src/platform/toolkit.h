@@ -7,6 +7,7 @@
 #include "platform/check_box.h"
 #include "platform/check_list_box.h"
 #include "platform/combo_box.h"
+#include "platform/installed.h"
 #include "platform/label.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
@@ -32,25 +33,21 @@ class Toolkit : public TimerFactory {
   virtual std::unique_ptr<Button> CreateButton(Control& parent, const Rect& bounds) = 0;
   virtual std::unique_ptr<ComboBox> CreateComboBox(Control& parent, const Rect& bounds) = 0;
   virtual std::unique_ptr<CheckBox> CreateCheckBox(Control& parent, const Rect& bounds) = 0;
-  virtual std::unique_ptr<CheckListBox> CreateCheckListBox(Control& parent,
-                                                           const Rect& bounds) = 0;
+  virtual std::unique_ptr<CheckListBox> CreateCheckListBox(Control& parent, const Rect& bounds) = 0;
   virtual std::unique_ptr<ProgressBar> CreateProgressBar(Control& parent, const Rect& bounds) = 0;
   // Starts listening for the machine's power events.
   virtual std::unique_ptr<PowerEvents> WatchPowerEvents() = 0;
 };
 
-inline Toolkit*& CurrentToolkit() {
-  static Toolkit* toolkit = nullptr;
-  return toolkit;
-}
 // The installed toolkit; the program's entry installs one before any window is made.
 inline Toolkit& GetToolkit() {
-  if (!CurrentToolkit()) throw std::logic_error("No user-interface toolkit is installed.");
-  return *CurrentToolkit();
+  Toolkit* toolkit = Installed<Toolkit>::Get();
+  if (!toolkit) throw std::logic_error("No user-interface toolkit is installed.");
+  return *toolkit;
 }
 // Installs the implementation used from now on; nullptr removes it.
 inline void SetToolkit(Toolkit* toolkit) {
-  CurrentToolkit() = toolkit;
+  Installed<Toolkit>::Set(toolkit);
 }
 
 }  // namespace platform

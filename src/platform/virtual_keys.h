@@ -9,6 +9,9 @@ enum VirtualKey : unsigned {
   kVkTab = 0x09,
   kVkReturn = 0x0D,
   kVkEscape = 0x1B,
+  kVkShift = 0x10,
+  kVkControl = 0x11,
+  kVkMenu = 0x12,  // Alt
   kVkSpace = 0x20,
   kVkPrior = 0x21,  // Page Up
   kVkNext = 0x22,   // Page Down

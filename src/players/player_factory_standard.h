@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/player_factory.h"
 
-// The program's players by kind. The native, Flash, horoscope and web-page players need the
-// desktop's controls; until those exist, asking for one fails with a message naming it.
+// The program's players by kind: native pictures and text on a paint box, movies and the
+// horoscope movie in the movie control, web pages in the browser control.
 class cPlayerFactory_Standard : public cPlayerFactory {
  public:
   std::unique_ptr<cVistlePlayer> Create(PlayerKind kind, std::int32_t channel, cVistleIndex& index,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_paint_surface.h"
 #include "platform/button.h"
 #include "platform/check_box.h"
 #include "platform/check_list_box.h"
@@ -11,7 +12,6 @@
 #include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/progress_bar.h"
-#include "fakes/fake_paint_surface.h"
 
 // Controls that record what their owner set, and let a test play the user.
 template <class Interface>
@@ -164,8 +164,7 @@ class FakeCheckListBox : public FakeControl<platform::CheckListBox> {
   bool Checked(int line) const override { return Valid(line) && checks[line]; }
   void SetSelected(int line) override { selected = Valid(line) ? line : -1; }
   int Selected() const override { return selected; }
-  void SetDrawHandler(
-      std::function<void(int, bool, platform::CheckListLine&)> h) override {
+  void SetDrawHandler(std::function<void(int, bool, platform::CheckListLine&)> h) override {
     draw = h;
   }
   void SetClickHandler(std::function<void()> h) override { click = h; }

@@ -18,7 +18,10 @@ class FakeApplication : public platform::Application {
     if (!quitRequested && whileRunning) whileRunning();
     quitRequested = false;
   }
-  void Quit() override { quitRequested = true; ++quitCount; }
+  void Quit() override {
+    quitRequested = true;
+    ++quitCount;
+  }
 
   std::string title;
   int runCount = 0, quitCount = 0;
@@ -91,8 +94,8 @@ class FakeToolkit : public platform::Toolkit {
       platform::Control& parent, const platform::Rect& bounds) override {
     return Keep(checkListBoxes, std::make_unique<FakeCheckListBox>(&parent, bounds));
   }
-  std::unique_ptr<platform::ProgressBar> CreateProgressBar(
-      platform::Control& parent, const platform::Rect& bounds) override {
+  std::unique_ptr<platform::ProgressBar> CreateProgressBar(platform::Control& parent,
+                                                           const platform::Rect& bounds) override {
     return Keep(progressBars, std::make_unique<FakeProgressBar>(&parent, bounds));
   }
   std::unique_ptr<platform::PowerEvents> WatchPowerEvents() override {
