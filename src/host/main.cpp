@@ -1,5 +1,7 @@
-// The saverhost program. Until its windows join, it offers the headless update:
+// The saverhost program: the headless update, or the screen saver in the mode its switches ask
+// for:
 //   saverhost --update [--mode 0|1|2]
+//   saverhost /s | /p ID | /c | /a | -root | -window-id ID
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -8,10 +10,10 @@
 
 #include "host/composition_root.h"
 #include "host/headless_update.h"
+#include "host/start_saver.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: saverhost --update [--mode 0|1|2]\n";
 // The content window's automatic update downloads everything scheduled.
 constexpr std::uint8_t kDefaultMode = 1;
 
@@ -28,12 +30,15 @@ std::optional<std::uint8_t> ParseUpdateMode(const std::vector<std::string>& word
 }  // namespace
 
 int main(int argc, char** argv) {
-  InstallImplementations();
   const std::vector<std::string> words(argv + 1, argv + argc);
-  const std::optional<std::uint8_t> mode = ParseUpdateMode(words);
-  if (!mode) {
-    std::cerr << kUsage;
-    return 2;
+  if (!words.empty() && words[0] == "--update") {
+    InstallImplementations();
+    const std::optional<std::uint8_t> mode = ParseUpdateMode(words);
+    if (!mode) {
+      std::cerr << "usage: saverhost --update [--mode 0|1|2]\n";
+      return 2;
+    }
+    return RunHeadlessUpdate(*mode, std::cout, std::cerr);
   }
-  return RunHeadlessUpdate(*mode, std::cout, std::cerr);
+  return StartSaver(argc, argv);
 }
