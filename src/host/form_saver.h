@@ -65,6 +65,10 @@ class TForm_Saver {
   std::string errorPrefix;
   std::string errorText;
   int marqueeX = kMarqueeStart;
+  // The window first: its controls go before it.
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::PaintBox> PaintBox_Main;
+  std::unique_ptr<platform::Timer> ErrorTimer;
 
  protected:
   // The error line text with its prefix, as ShowError joins them.
@@ -73,14 +77,11 @@ class TForm_Saver {
   void UpdatePointer(bool hidden);
   virtual void PaintBox_MainPaint(platform::PaintSurface& surface);
 
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<platform::PaintBox> PaintBox_Main;
-  std::unique_ptr<platform::Timer> ErrorTimer;
-  std::unique_ptr<platform::PowerEvents> power_;
   // Where the last tick placed the line; the paint box draws it there on a freshly filled
   // box, which also erases the columns the line leaves behind.
   int errorDrawX_ = 0;
   int errorTextWidth_ = 0;  // measured when the line is painted
+  std::unique_ptr<platform::PowerEvents> power_;
 
  private:
   std::optional<bool> pointerHidden_;

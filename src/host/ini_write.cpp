@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -91,7 +92,10 @@ std::string ProgramIniPath() {
   std::string folder, name;
   SplitPath(beside, &folder, &name);
   if (::access(folder.c_str(), W_OK) == 0) return beside;
-  return JoinPath(registry::StoreFolder(), name);
+  const std::string store = registry::StoreFolder();
+  std::error_code ignored;
+  std::filesystem::create_directories(store, ignored);
+  return JoinPath(store, name);
 }
 
 bool WriteIniValue(const std::string& path, const std::string& section,
@@ -111,9 +115,4 @@ bool WriteIniValue(const std::string& path, const std::string& section,
   if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
   std::remove(temporary.c_str());
   return false;
-}
-
-bool WriteIniValue(const std::string& section, const std::optional<std::string>& key,
-                   const std::optional<std::string>& value) {
-  return WriteIniValue(ProgramIniPath(), section, key, value);
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 // The program's own .ini file: the program's path with its extension replaced by ".ini" (added
-// when it has none), beside the program, or in the registry folder when the program's folder
-// cannot be written.
+// when it has none), beside the program, or in the registry folder (created when missing) when
+// the program's folder cannot be written.
 std::string ProgramIniPath();
 // The .ini path for a program file, before the writable-folder choice.
 std::string IniPathFor(const std::string& program);
@@ -14,6 +14,3 @@ std::string IniPathFor(const std::string& program);
 // False when the file cannot be written.
 bool WriteIniValue(const std::string& path, const std::string& section,
                    const std::optional<std::string>& key, const std::optional<std::string>& value);
-// The same on the program's own .ini file.
-bool WriteIniValue(const std::string& section, const std::optional<std::string>& key,
-                   const std::optional<std::string>& value);

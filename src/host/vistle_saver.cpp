@@ -2,6 +2,9 @@
 // download that outlives the saver, notifications and the preview picture.
 #include "host/vistle_saver.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <cstring>
@@ -50,7 +53,7 @@ cVistleManager* TVistleSaver::Manager() {
   return GetVistleManager();
 }
 
-TVistleSaver::TVistleSaver() : saverPakPath(ProgramPath()) {
+TVistleSaver::TVistleSaver() : saverPakPath(ProgramPath()), iniPath(ProgramIniPath()) {
   if (cVistleSettings* settings = GetVistleSettings()) errorPrefix = settings->productName;
   platform::Toolkit& toolkit = platform::GetToolkit();
   Timer_Exit = toolkit.CreateTimer();
@@ -83,6 +86,10 @@ void TVistleSaver::FormShow() {
       const platform::Rect bounds = window_->Bounds();
       PaintBox_Main->SetBounds({0, 0, bounds.width, bounds.height});
       return;
+    }
+    if (!GetStartupState().hackWindow) {
+      const platform::Size screen = platform::GetToolkit().GetScreen().MonitorSize();
+      window_->SetBounds({0, 0, screen.width, screen.height});
     }
     const platform::Rect bounds = window_->Bounds();
     PaintBox_Main->SetBounds({0, 0, bounds.width, bounds.height});
@@ -138,9 +145,10 @@ void TVistleSaver::CreateChannelWindows(int width, int height, int designWidth,
 platform::Rect TVistleSaver::ChannelBounds(const std::int32_t rect[4], int width, int height,
                                            int designWidth, int designHeight) {
   if (rect[0] < 0 || rect[1] < 0 || rect[2] < 0 || rect[3] < 0) return {0, 0, width, height};
-  // Wide enough that no product of a window size and a design coordinate overflows.
+  // Wide enough that no product of a window size and a design coordinate overflows; a result
+  // beyond what a bound holds is clamped.
   auto scale = [](std::int64_t size, std::int64_t value, std::int64_t design) {
-    return static_cast<int>(size * value / design);
+    return static_cast<int>(std::clamp<std::int64_t>(size * value / design, INT32_MIN, INT32_MAX));
   };
   return {scale(width, rect[0], designWidth), scale(height, rect[1], designHeight),
           scale(width, static_cast<std::int64_t>(rect[2]) - rect[0], designWidth),
@@ -265,15 +273,15 @@ bool TVistleSaver::HandleKeyInput(unsigned key) {
 }
 
 void TVistleSaver::RunCommand(const std::string& file, const std::string& parameters) {
-  WriteIniValue(kShellSection, std::nullopt, std::nullopt);
-  WriteIniValue(kShellSection, std::string("Command"), file);
+  WriteIniValue(iniPath, kShellSection, std::nullopt, std::nullopt);
+  WriteIniValue(iniPath, kShellSection, std::string("Command"), file);
   GetStartupState().startupForeground = 0;
   std::optional<std::string> error;
   {
     platform::BusyCursor busy;
     error = OpenCommand(file, parameters);
   }
-  if (error) WriteIniValue(kShellSection, std::string("ShellExecute"), *error);
+  if (error) WriteIniValue(iniPath, kShellSection, std::string("ShellExecute"), *error);
 }
 
 void TVistleSaver::ShowCloseSaverDialog() {

@@ -97,6 +97,8 @@ class TVistleSaver : public TForm_Saver {
   std::unique_ptr<cTransferProgress> progress;
   // The saver pak with the preview picture: the program file itself.
   std::string saverPakPath;
+  // The program's .ini file, where the last command from content is recorded.
+  std::string iniPath;
 
  protected:
   void PaintBox_MainPaint(platform::PaintSurface& surface) override;
