@@ -1,10 +1,13 @@
 // The movie runtime: gives a movie document its `movie` object and carries calls both ways
-// between the movie and the host. Injected at document start as a function of the host's state.
+// between the movie and the host. Injected at document start as a function of the host's state,
+// whose variable names and values come base64-encoded.
 (init) => {
   'use strict';
   const channel = window.webkit.messageHandlers.saverhostMovie;
   const send = (message) => channel.postMessage(Object.assign({generation: init.generation}, message));
-  const variables = new Map(init.names.map((name, i) => [name, init.values[i]]));
+  const decode = (base64) =>
+      new TextDecoder().decode(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+  const variables = new Map(init.names.map((name, i) => [decode(name), decode(init.values[i])]));
   let playing = init.playing;
   let loop = init.loop;
   let applied = init.sequence;

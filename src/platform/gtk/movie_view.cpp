@@ -44,35 +44,26 @@ bool Flag(JSCValue* object, const char* name) {
   return flag;
 }
 
-// The runtime's starting state as JSON, made by the JavaScript engine itself so that no text
-// needs escaping by hand.
+std::string Base64(const std::string& text) {
+  char* encoded = g_base64_encode(reinterpret_cast<const guchar*>(text.data()), text.size());
+  std::string result = encoded;
+  g_free(encoded);
+  return result;
+}
+
+// The runtime's starting state as a script object. Texts travel base64-encoded, whose letters
+// need no escaping in a script.
 std::string StartingState(const std::map<std::string, std::string>& variables, bool playing,
                           bool loop, unsigned sequence, unsigned generation) {
-  std::vector<const char*> names, values;
+  std::string names, values;
   for (const auto& [name, value] : variables) {
-    names.push_back(name.c_str());
-    values.push_back(value.c_str());
+    names += "'" + Base64(name) + "',";
+    values += "'" + Base64(value) + "',";
   }
-  names.push_back(nullptr);
-  values.push_back(nullptr);
-  JSCContext* context = jsc_context_new();
-  JSCValue* state = jsc_value_new_object(context, nullptr, nullptr);
-  auto set = [&](const char* name, JSCValue* value) {
-    jsc_value_object_set_property(state, name, value);
-    g_object_unref(value);
-  };
-  set("names", jsc_value_new_array_from_strv(context, names.data()));
-  set("values", jsc_value_new_array_from_strv(context, values.data()));
-  set("playing", jsc_value_new_boolean(context, playing));
-  set("loop", jsc_value_new_boolean(context, loop));
-  set("sequence", jsc_value_new_number(context, sequence));
-  set("generation", jsc_value_new_number(context, generation));
-  char* json = jsc_value_to_json(state, 0);
-  std::string text = json;
-  g_free(json);
-  g_object_unref(state);
-  g_object_unref(context);
-  return text;
+  auto flag = [](bool on) { return on ? "true" : "false"; };
+  return "{names: [" + names + "], values: [" + values + "], playing: " + flag(playing) +
+         ", loop: " + flag(loop) + ", sequence: " + std::to_string(sequence) +
+         ", generation: " + std::to_string(generation) + "}";
 }
 
 }  // namespace
