@@ -15,7 +15,7 @@
 
 namespace {
 
-// Picks the mode and fills the start-up state.
+// Picks the mode and fills the start-up state; a hack's window was checked by the entry.
 void ChooseMode(const std::vector<std::string>& words) {
   platform::ForeignWindows& windows = platform::GetForeignWindows();
   StartupState& state = GetStartupState();
@@ -26,14 +26,18 @@ void ChooseMode(const std::vector<std::string>& words) {
                      [&windows](WindowId id) { return windows.Exists(id); });
     return;
   }
-  if (!*hack || !windows.Exists(*hack)) {
-    throw std::runtime_error("The window to draw into does not exist.");
-  }
   state.mode = RunMode::FullScreen;
   state.hackWindow = *hack;
 }
 
 }  // namespace
+
+bool cSaverStartup::HackWindowExists(const std::vector<std::string>& words) {
+  platform::ForeignWindows& windows = platform::GetForeignWindows();
+  const std::optional<WindowId> hack =
+      ParseHackWindow(words, std::getenv("XSCREENSAVER_WINDOW"), windows.RootWindowId());
+  return !hack || (*hack && windows.Exists(*hack));
+}
 
 void cSaverStartup::LoadSettingsAndManager(const std::vector<std::string>& words) {
   ChooseMode(words);

@@ -35,6 +35,9 @@ class cSaverStartup {
   void Shutdown();
 
   TVistleSaver_App* Window() { return window_.get(); }
+  // For an XScreenSaver hack's switches, whether the window they name exists; true for any
+  // other command line.
+  static bool HackWindowExists(const std::vector<std::string>& words);
 
  private:
   std::unique_ptr<cVistleSettings_App> settings_;

@@ -95,6 +95,11 @@ int StartSaver(int argc, char** argv) {
     std::cerr << "saverhost: cannot open the display.\n";
     return 1;
   }
+  // A screen-saver daemon reads a hack's complaints from its output, not from a dialog.
+  if (!cSaverStartup::HackWindowExists(words)) {
+    std::cerr << "saverhost: the window to draw into does not exist.\n";
+    return 1;
+  }
   CatchStopSignals();
   cSaverStartup run;
   try {

@@ -72,8 +72,12 @@ TVistleSaver::~TVistleSaver() {
 }
 
 void TVistleSaver::Show() {
-  if (runMode == RunMode::FullScreen && !GetStartupState().hackWindow) window_->CoverMonitor();
-  window_->SetVisible(true);
+  // A window embedded into a preview or a daemon's window was shown by the embedding.
+  const bool embedded = runMode == RunMode::Preview || GetStartupState().hackWindow;
+  if (!embedded) {
+    if (runMode == RunMode::FullScreen) window_->CoverMonitor();
+    window_->SetVisible(true);
+  }
   FormShow();
 }
 
