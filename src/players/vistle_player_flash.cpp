@@ -93,7 +93,7 @@ void cVistlePlayer_Flash::SetModuleVariable(cVistleContent&, const PakVariable& 
 }
 
 void cVistlePlayer_Flash::Start(std::int32_t runCount, std::uint8_t sound, bool interactive) {
-  const DateParts today = Today();
+  const DateParts today = LocalToday();
   const std::uint32_t duration = mainRecord_ ? mainRecord_->data.duration : 0;
   SetTracedVariable("vs_RunCount", std::to_string(runCount));
   SetTracedVariable("vs_Duration", std::to_string(duration));
@@ -167,10 +167,6 @@ void cVistlePlayer_Flash::OnEndTimer() {
   if (IsPlaying() || hold_) return;
   endTimer_->SetEnabled(false);
   NotifyFinished();
-}
-
-DateParts cVistlePlayer_Flash::Today() {
-  return LocalToday();
 }
 
 std::uint32_t cVistlePlayer_Flash::CurrentEdition() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/vistle_player.h"
-#include "foundation/date_time.h"
 #include "pak/pak_vistle.h"
 #include "platform/movie_control.h"
 #include "platform/timer.h"
@@ -40,8 +39,6 @@ class cVistlePlayer_Flash : public cVistlePlayer {
   virtual void OnEndTimer();
 
  protected:
-  // Today's local date; the date the movie is told and the horoscope counts from.
-  virtual DateParts Today();
   // Sets a variable and writes its "SetVariable: name=value." trace line.
   void SetTracedVariable(const std::string& name, const std::string& value);
 

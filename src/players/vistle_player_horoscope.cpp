@@ -53,7 +53,7 @@ void cVistlePlayer_Horoscope::SetModuleVariables(cVistleContent& content) {
 }
 
 void cVistlePlayer_Horoscope::ShowReading(cVistleContent&) {
-  const DateParts shown = AddDays(Today(), dayOffset_);
+  const DateParts shown = AddDays(LocalToday(), dayOffset_);
   SetTracedVariable("vs_Reading", ReadReading(shown.month, shown.day, settings_.sign));
   SetTracedVariable("vs_Title",
                     GetVariable("vs_Text") + " Reading for " + FormatWeekdayMonthDay(shown));

@@ -11,11 +11,14 @@ struct JpegOptions {
   bool grey = false;
   bool progressive = false;
   unsigned restartRows = 0;
+  bool fullChroma = false;  // colour kept at full resolution (no subsampling)
 };
 
-// A photo-like picture: smooth gradients with some fine grain, so the coder has real work.
-inline std::vector<unsigned char> EncodeTestJpeg(int width, int height,
-                                                 const JpegOptions& options) {
+// Encodes the picture that `pixel`(x, y, samples) paints, row by row from the top, one sample
+// (grey) or three (red, green, blue) per pixel.
+template <typename Pixel>
+std::vector<unsigned char> EncodeJpeg(int width, int height, const JpegOptions& options,
+                                      Pixel pixel) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_compress_struct cinfo;
@@ -30,19 +33,17 @@ inline std::vector<unsigned char> EncodeTestJpeg(int width, int height,
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&cinfo);
+  if (options.fullChroma) {
+    for (int i = 0; i < cinfo.num_components; ++i) {
+      cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+    }
+  }
   cinfo.restart_in_rows = static_cast<int>(options.restartRows);
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-  unsigned noise = 12345;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      noise = noise * 1103515245 + 12345;
-      int grain = static_cast<int>((noise >> 16) % 24);
-      JSAMPLE* p = &row[static_cast<std::size_t>(x * cinfo.input_components)];
-      p[0] = static_cast<JSAMPLE>((x * 255 / width + grain) & 0xFF);
-      if (options.grey) continue;
-      p[1] = static_cast<JSAMPLE>((y * 255 / height + grain) & 0xFF);
-      p[2] = static_cast<JSAMPLE>(((x ^ y) + grain) & 0xFF);
+      pixel(x, y, &row[static_cast<std::size_t>(x * cinfo.input_components)]);
     }
     JSAMPROW pointer = row.data();
     jpeg_write_scanlines(&cinfo, &pointer, 1);
@@ -52,4 +53,18 @@ inline std::vector<unsigned char> EncodeTestJpeg(int width, int height,
   std::vector<unsigned char> out(buffer, buffer + size);
   std::free(buffer);
   return out;
+}
+
+// A photo-like picture: smooth gradients with some fine grain, so the coder has real work.
+inline std::vector<unsigned char> EncodeTestJpeg(int width, int height,
+                                                 const JpegOptions& options) {
+  unsigned noise = 12345;
+  return EncodeJpeg(width, height, options, [&](int x, int y, JSAMPLE* p) {
+    noise = noise * 1103515245 + 12345;
+    int grain = static_cast<int>((noise >> 16) % 24);
+    p[0] = static_cast<JSAMPLE>((x * 255 / width + grain) & 0xFF);
+    if (options.grey) return;
+    p[1] = static_cast<JSAMPLE>((y * 255 / height + grain) & 0xFF);
+    p[2] = static_cast<JSAMPLE>(((x ^ y) + grain) & 0xFF);
+  });
 }

@@ -1,18 +1,11 @@
 // The movie player: what the movie is told, in order, its end, its commands and its needs.
 #include <gtest/gtest.h>
 
+#include "fakes/fake_clock.h"
 #include "players/players_fixture.h"
 #include "players/vistle_player_flash.h"
 
 namespace {
-
-// A movie player whose today is fixed.
-class TestFlashPlayer : public cVistlePlayer_Flash {
- public:
-  using cVistlePlayer_Flash::cVistlePlayer_Flash;
-  DateParts Today() override { return today; }
-  DateParts today{2026, 3, 9};
-};
 
 class FlashPlayerTest : public PlayersFixture {
  protected:
@@ -32,13 +25,14 @@ class FlashPlayerTest : public PlayersFixture {
               });
     AddModule(2, "Alone", {{{"alone.html", "<p>alone</p>"}}, {{"vs_Text", "alone"}}});
   }
-  TestFlashPlayer& NewPlayer(platform::NotifyTarget* host = nullptr) {
-    player_ = std::make_unique<TestFlashPlayer>(5, Index(), 3, host ? host : &host_, &parent_);
+  cVistlePlayer_Flash& NewPlayer(platform::NotifyTarget* host = nullptr) {
+    player_ = std::make_unique<cVistlePlayer_Flash>(5, Index(), 3, host ? host : &host_, &parent_);
     return *player_;
   }
   FakeMovieControl& Movie() { return *web_.movies.back(); }
 
-  std::unique_ptr<TestFlashPlayer> player_;
+  FakeClock clock_{FromParts(2026, 3, 9, 23, 59, 59, 999)};
+  std::unique_ptr<cVistlePlayer_Flash> player_;
 };
 
 TEST_F(FlashPlayerTest, ConstructionFillsTheParentWithADisabledMovieAndAStoppedEndTimer) {
@@ -189,7 +183,7 @@ TEST_F(FlashPlayerTest, QuitInAnyLetterCaseAsksTheWindowToCloseTheSaver) {
 }
 
 TEST_F(FlashPlayerTest, QuitWithoutAHostWindowDoesNothing) {
-  TestFlashPlayer player(5, Index(), 3, nullptr, &parent_);
+  cVistlePlayer_Flash player(5, Index(), 3, nullptr, &parent_);
   player.Open(Record(2));
   EXPECT_TRUE(Movie().RaiseFSCommand("QUIT", ""));
   EXPECT_EQ(host_.Pending(), 0u);
@@ -224,7 +218,7 @@ TEST_F(FlashPlayerTest, WithoutAMovieControlOrTimersConstructionNamesTheRuntime)
   web_.fail = false;
   platform::SetTimerFactory(nullptr);
   EXPECT_EQ(Error([&] { NewPlayer(); }), message);
-  EXPECT_EQ(Error([&] { TestFlashPlayer(5, Index(), 3, &host_, nullptr); }), message);
+  EXPECT_EQ(Error([&] { cVistlePlayer_Flash(5, Index(), 3, &host_, nullptr); }), message);
 }
 
 TEST_F(FlashPlayerTest, AModuleWithoutFilesHasNoMovieToPlay) {

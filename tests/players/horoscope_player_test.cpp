@@ -9,19 +9,12 @@
 
 #include "engine/horoscope_data.h"
 #include "foundation/errors.h"
+#include "fakes/fake_clock.h"
 #include "foundation/registry.h"
 #include "players/players_fixture.h"
 #include "players/vistle_player_horoscope.h"
 
 namespace {
-
-// A horoscope player whose today is fixed.
-class TestHoroscopePlayer : public cVistlePlayer_Horoscope {
- public:
-  using cVistlePlayer_Horoscope::cVistlePlayer_Horoscope;
-  DateParts Today() override { return today; }
-  DateParts today{2026, 12, 16};
-};
 
 std::string Reading(int month, int day, int sign) {
   return "Reading " + std::to_string(month) + "/" + std::to_string(day) + " sign " +
@@ -61,7 +54,7 @@ class HoroscopePlayerTest : public PlayersFixture {
     return bytes;
   }
   // The horoscope module 1 with this data file, opened in a new player.
-  TestHoroscopePlayer& Open(const std::string& data, DateParts today = {2026, 12, 16}) {
+  cVistlePlayer_Horoscope& Open(const std::string& data, DateParts today = {2026, 12, 16}) {
     // The module is written afresh, so nothing may hold the old one or the data pak.
     player_.reset();
     records_.clear();
@@ -72,8 +65,8 @@ class HoroscopePlayerTest : public PlayersFixture {
                 r.data.baseId = 10;
                 r.data.playerType = 100;
               });
-    player_ = std::make_unique<TestHoroscopePlayer>(2, Index(), 3, &host_, &parent_);
-    player_->today = today;
+    player_ = std::make_unique<cVistlePlayer_Horoscope>(2, Index(), 3, &host_, &parent_);
+    clock_.Set(FromParts(today.year, today.month, today.day, 0, 0, 0, 0));
     player_->Open(Record(1));
     return *player_;
   }
@@ -87,7 +80,8 @@ class HoroscopePlayerTest : public PlayersFixture {
     return "Error reading Stars data file. " + text;
   }
 
-  std::unique_ptr<TestHoroscopePlayer> player_;
+  FakeClock clock_;
+  std::unique_ptr<cVistlePlayer_Horoscope> player_;
 };
 
 TEST_F(HoroscopePlayerTest, LoadingHandsTheMovieTheUsersSignAndTodaysReadingAfterItsOwnVariables) {
@@ -257,7 +251,7 @@ TEST_F(HoroscopePlayerTest, SearchHandsTheTextToTheWindowAndKeepsIt) {
   EXPECT_STREQ(reinterpret_cast<const char*>(posted->second), "taurus love");
   EXPECT_EQ(player_->SearchText(), "taurus love");
 
-  TestHoroscopePlayer unhosted(2, Index(), 3, nullptr, &parent_);
+  cVistlePlayer_Horoscope unhosted(2, Index(), 3, nullptr, &parent_);
   unhosted.Open(Record(1));
   ASSERT_TRUE(Movie().RaiseFSCommand("search", "nothing"));
   EXPECT_EQ(unhosted.SearchText(), "");
