@@ -13,13 +13,14 @@ if(SAVERHOST_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Adds every folder below `parent` that has a CMakeLists.txt.
-function(saverhost_add_folders parent)
-  file(GLOB children LIST_DIRECTORIES true ${parent}/*)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
-      add_subdirectory(${child})
+# Adds the named folders; a folder without its CMakeLists.txt stops the configuration, so a
+# missing piece is never skipped in silence.
+function(saverhost_add_folders)
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${folder})
   endforeach()
 endfunction()
 
@@ -29,6 +30,5 @@ function(saverhost_test name)
   add_executable(${name} ${T_SOURCES})
   saverhost_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "SAVERHOST_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

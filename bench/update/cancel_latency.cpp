@@ -5,8 +5,8 @@
 #include <future>
 #include <vector>
 
-#include "temp_folder.h"
-#include "test_server.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
 #include "update/vistle_comm.h"
 
 int main() {

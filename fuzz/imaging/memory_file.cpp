@@ -1,3 +1,4 @@
+// An in-memory file with a path, for the fuzzed file readers.
 #include "memory_file.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// The index's category records: reading, copying from a sync file, and registering them in the settings.
 #include <exception>
 #include <vector>
 

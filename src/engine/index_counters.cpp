@@ -1,3 +1,4 @@
+// The index records' show and click counters and their frequency limits.
 #include <algorithm>
 #include <exception>
 

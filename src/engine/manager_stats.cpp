@@ -13,7 +13,7 @@ bool HasCounts(const VistleRecord& r) {
 }  // namespace
 
 bool cVistleManager::StartStatsUpload(platform::NotifyTarget* window) {
-  phase_ = 2;
+  phase_ = UpdatePhase::StatsUpload;
   TransferThread();
   statsText_.clear();
   BuildStats();

@@ -53,9 +53,11 @@ bool cVistleManager::ApplySyncFile(const std::string& path) {
     AddAndUpdate(sync, changed);
     Log(LOG_INFO, "Finished updates.");
   } catch (const std::exception& error) {
-    Log(LOG_ERROR, std::string("Apply sync file failed: ") + error.what() + " " + path);
+    CycleFailed(std::string("Apply sync file failed: ") + error.what() + " " + path,
+                std::string("The content list could not be applied: ") + error.what());
   } catch (...) {
-    Log(LOG_ERROR, "Apply sync file failed: Unknown exception. " + path);
+    CycleFailed("Apply sync file failed: Unknown exception. " + path,
+                "The content list could not be applied: unknown exception.");
   }
   DeleteFileCode(path);
   return changed;

@@ -14,6 +14,7 @@ cVistleCommThread& cVistleManager::TransferThread() {
 
 void cVistleManager::StartUpdate(platform::NotifyTarget* window, std::uint8_t downloadMode) {
   downloadMode_ = downloadMode;
+  cycleFailures_.clear();
   StartSync(window);
 }
 
@@ -21,7 +22,7 @@ void cVistleManager::StartSync(platform::NotifyTarget* window) {
   changed_ = false;
   downloadPosition_ = 0;
   downloadCount_ = 1;
-  phase_ = 1;
+  phase_ = UpdatePhase::SyncFile;
   transferPath_ = JoinPath(Settings().downloadDir, kSyncFileName);
   const std::string& address =
       index_->GetEditions()
@@ -36,7 +37,7 @@ bool cVistleManager::OnTransferDone(std::int32_t result) {
   const bool downloadsFollow = downloadMode_ == 1 || downloadMode_ == 2;
   bool started = false;
   switch (phase_) {
-    case 1:
+    case UpdatePhase::SyncFile:
       OnSyncDownloaded(transferPath_, result);
       StampSyncTime(result);
       if (result == 0) {
@@ -44,16 +45,16 @@ bool cVistleManager::OnTransferDone(std::int32_t result) {
         if (!started && downloadsFollow) started = StartDownloads(window);
       }
       break;
-    case 2:
+    case UpdatePhase::StatsUpload:
       OnStatsUploaded(result);
       if (result == 0 && downloadsFollow) started = StartDownloads(window);
       break;
-    case 3:
+    case UpdatePhase::ModuleDownloads:
       OnModuleDownloaded(result);
       if (result == 0) started = DownloadNext(window);
       if (!started) EndDownloads();
       break;
-    default:
+    case UpdatePhase::Idle:
       break;
   }
   if (!started) EndUpdate();
@@ -72,7 +73,7 @@ bool cVistleManager::StartDownloads(platform::NotifyTarget* window) {
   downloadList_ = ListRecords(kAllChannels, kind, FLAG_SCHEDULED, FLAG_DELETED, true, true, true);
   downloadPosition_ = 0;
   downloadCount_ = static_cast<std::uint32_t>(downloadList_.size());
-  phase_ = 3;
+  phase_ = UpdatePhase::ModuleDownloads;
   TransferThread();
   currentDownload_.reset();
   if (DownloadNext(window)) return true;
@@ -114,7 +115,8 @@ void cVistleManager::OnModuleDownloaded(std::int32_t result) {
     } else {
       // The download stays in the download folder; the record stays scheduled.
       record.data.downloadResult = code;
-      Log(LOG_ERROR, record.name.str() + ": " + ErrorText(code) + " " + target);
+      CycleFailed(record.name.str() + ": " + ErrorText(code) + " " + target,
+                  record.name.str() + " could not be installed: " + ErrorText(code) + " " + target);
     }
   }
   index_->SaveRecord(record);
@@ -126,7 +128,7 @@ void cVistleManager::EndDownloads() {
 }
 
 void cVistleManager::EndUpdate() {
-  phase_ = 0;
+  phase_ = UpdatePhase::Idle;
   transferThread_.reset();
 }
 
@@ -151,6 +153,19 @@ std::uint32_t cVistleManager::GetProgress() {
 
 std::string cVistleManager::GetTransferStatus() {
   return transferThread_ ? transferThread_->Comm().GetStatusText() : std::string();
+}
+
+std::int32_t cVistleManager::GetWorkPosition() {
+  return transferThread_ ? transferThread_->Comm().GetWorkPosition() : 0;
+}
+
+std::int32_t cVistleManager::GetWorkMax() {
+  return transferThread_ ? transferThread_->Comm().GetWorkMax() : 0;
+}
+
+void cVistleManager::CycleFailed(const std::string& logText, const std::string& userText) {
+  Log(LOG_ERROR, logText);
+  cycleFailures_.push_back(userText);
 }
 
 std::string cVistleManager::GetTransferItem() {

@@ -1,3 +1,4 @@
+// The player factory the program installed.
 #include "engine/player_factory.h"
 
 namespace {

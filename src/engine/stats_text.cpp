@@ -1,3 +1,4 @@
+// Statistics values and records written as the query text the server expects.
 #include "engine/stats_text.h"
 
 std::string EncodeStatValue(const std::string& value) {

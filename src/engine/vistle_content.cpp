@@ -1,3 +1,4 @@
+// A content module opened from its pak: files, variables and key bindings.
 #include "engine/vistle_content.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Typed access to the index, category and edition records of a data or sync pak.
 #include "engine/vistle_index.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// The content engine's life: opening the data pak, bringing it in line with the disk, closing.
 #include "engine/vistle_manager.h"
 
 #include <stdexcept>

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/pak_ops.h"
 #include "engine/player_factory.h"
@@ -26,6 +27,9 @@ constexpr const char* kSyncFileName = "vistle.syn";
 constexpr const char* kLastGoodSuffix = ".lastgood";
 // The download log is deleted at start when it has grown beyond this many bytes.
 constexpr std::uint32_t kDownloadLogLimit = 2 * 1024 * 1024;
+
+// Where the update cycle stands: which transfer the next "transfer done" finishes.
+enum class UpdatePhase : std::uint8_t { Idle, SyncFile, StatsUpload, ModuleDownloads };
 
 // One player slot: the player, the record it plays and how often content started there.
 struct cVistleChannel {
@@ -66,6 +70,9 @@ class cVistleManager {
   virtual std::uint32_t GetProgress();
   virtual std::uint32_t GetProgressMax() { return downloadCount_ * 100; }
   virtual std::string GetTransferStatus();
+  // Bytes of the transfer in progress: done so far, and in all (0 while the length is unknown).
+  virtual std::int32_t GetWorkPosition();
+  virtual std::int32_t GetWorkMax();
   virtual std::string GetTransferItem();
   virtual std::string GetTransferError();
   // True when another transfer of the cycle was started; false when the cycle has ended.
@@ -116,6 +123,10 @@ class cVistleManager {
   virtual void DeletePlayer(int channel);
 
   const std::string& StatsText() const { return statsText_; }
+  // What failed in the update cycle besides the transfers themselves (a content list that could
+  // not be applied, a module that could not be installed), in words for the user; emptied when
+  // a cycle starts.
+  const std::vector<std::string>& CycleFailures() const { return cycleFailures_; }
   // The statistics address: the edition's third text, the edition and the statistics text.
   std::string StatsAddress();
 
@@ -127,6 +138,8 @@ class cVistleManager {
   void ForEachRecord(const RecordList& list, const std::function<bool(VistleRecord&)>& visit);
   // The record's module file is present: installed, and no longer scheduled when it is current.
   void MarkInstalled(VistleRecord& record);
+  // Logs `logText` as an error and keeps `userText` among the cycle's failures.
+  void CycleFailed(const std::string& logText, const std::string& userText);
   // The module file of a record inside the content folder; empty for a name that is not bare.
   std::string ModuleFilePath(const VistleRecord& record);
   // Marks the downloadable records of one kind for download; -1: no maximum.
@@ -144,7 +157,7 @@ class cVistleManager {
   std::unique_ptr<cPakFile> dataPak_;
   std::unique_ptr<cPakOps> index_;
   std::uint8_t downloadMode_ = 0;
-  std::uint8_t phase_ = 0;
+  UpdatePhase phase_ = UpdatePhase::Idle;
   RecordPtr currentDownload_;
   RecordList downloadList_;
   std::string transferPath_;
@@ -154,6 +167,7 @@ class cVistleManager {
   std::unique_ptr<cVistleCommThread> transferThread_;
   std::array<cVistleChannel, kChannelCount> channels_;
   std::string statsText_;
+  std::vector<std::string> cycleFailures_;
 
  private:
   void OpenData(bool allowReadOnly);

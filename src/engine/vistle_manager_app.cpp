@@ -1,3 +1,4 @@
+// The product's manager: horoscope players and the machine facts it reports.
 #include "engine/vistle_manager_app.h"
 
 #include <stdexcept>

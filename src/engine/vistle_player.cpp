@@ -1,3 +1,4 @@
+// The player base: loading the main and base modules, switching, keys and the end notification.
 #include "engine/vistle_player.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Opening an address in the default browser, with the registered browser command as fallback.
 #include "foundation/browser.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Error codes' texts and the error boxes that show them.
 #include "foundation/errors.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// cFile: one open file with the design's access modes, positions and error codes.
 #include "foundation/file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Listing a folder's files by pattern, and the file operations built on it.
 #include "foundation/file_finder.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Reading INI files whole: sections, names and values.
 #include "foundation/ini_file.h"
 
 #include <strings.h>

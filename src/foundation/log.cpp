@@ -1,3 +1,4 @@
+// The program log: levels, the small formatter and thread-safe appends.
 #include "foundation/log.h"
 
 #include <sys/time.h>

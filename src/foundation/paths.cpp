@@ -1,3 +1,4 @@
+// Path splitting and joining, and the program's own path.
 #include "foundation/paths.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// cRegistry: open keys of the registry store and their typed values.
 #include "foundation/registry.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The registry store: one regedit-format file per root, read and written under a lock.
 #include "foundation/registry_store.h"
 
 #include <fcntl.h>

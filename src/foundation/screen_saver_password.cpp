@@ -1,3 +1,4 @@
+// Whether the user's screen saver asks for a password.
 #include "foundation/screen_saver_password.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// cThread: a worker thread that posts its end to a notify target.
 #include "foundation/thread.h"
 
 cThread::~cThread() {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "foundation/error.h"
+#include "foundation/error_holder.h"
 #include "platform/notify.h"
 
 // A worker thread that reports its end by posting (code, final error) to a notify target.

@@ -1,3 +1,4 @@
+// The notify target of the program without windows: a queue the main thread drains.
 #include "host/console_notify.h"
 
 #include <chrono>

@@ -13,6 +13,7 @@
 #include "engine/vistle_manager.h"
 #include "foundation/log.h"
 #include "host/composition_root.h"
+#include "host/help.h"
 #include "host/saver_startup.h"
 #include "host/single_instance.h"
 #include "host/vistle_saver_app.h"
@@ -86,10 +87,14 @@ void ShowFailure(const std::string& text) {
 
 int StartSaver(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
+  // Long options are this program's own; only the hack's window option is a saver switch.
+  if (!words.empty() && words[0].rfind("--", 0) == 0 && words[0] != "--window-id") {
+    PrintUsage(std::cerr);
+    return 2;
+  }
   EnableLogLevelsFromEnvironment();
   cSingleInstance instance(kInstancePrefix + JoinCommandLine(words));
   if (!instance.IsFirst()) return 0;
-  InstallImplementations();
   std::unique_ptr<cInstalledGui> gui = InstallGui();
   if (!gui) {
     std::cerr << "saverhost: cannot open the display.\n";

@@ -1,3 +1,4 @@
+// cBitmap: creating, copying and converting device-independent bitmaps.
 #include "imaging/bitmap.h"
 
 #include <cstdlib>

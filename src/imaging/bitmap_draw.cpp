@@ -1,3 +1,4 @@
+// Drawing a bitmap: conversion of its bottom-up rows to the ARGB32 picture a surface takes.
 #include "imaging/bitmap.h"
 
 platform::Argb32Image cBitmap::ToArgb32() const {

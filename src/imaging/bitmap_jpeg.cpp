@@ -1,3 +1,4 @@
+// Loading JPEG pictures into a bitmap with libjpeg.
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.

@@ -1,3 +1,4 @@
+// Reading BMP files into a bitmap.
 #include <algorithm>
 #include <stdexcept>
 

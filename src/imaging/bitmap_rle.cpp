@@ -1,3 +1,4 @@
+// Decoding the run-length encoded BMP formats.
 #include <cstdlib>
 #include <span>
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// cDither: resampling 24-bit pictures.
 #include "imaging/dither.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/error.h"
+#include "foundation/error_holder.h"
 #include "imaging/bitmap.h"
 
 // Resamples 24-bit pictures; remembers the code of its last operation.

@@ -1,3 +1,4 @@
+// cImage: a picture loaded by its file type, fitted and centred.
 #include "imaging/image.h"
 
 #include <strings.h>

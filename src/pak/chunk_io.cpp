@@ -1,3 +1,4 @@
+// Reading and writing one chunk of a pak, compressed and scrambled as its scheme says.
 #include "pak/chunk_io.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Appending a pak to a program file and finding it there again.
 #include "pak/pak_append.h"
 
 #include <cstring>

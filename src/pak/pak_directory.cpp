@@ -1,3 +1,4 @@
+// The in-memory directory of a pak and its lookup tables.
 #include "pak/pak_directory.h"
 
 #include <algorithm>

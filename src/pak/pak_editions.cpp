@@ -1,3 +1,4 @@
+// The edition table of a data or sync pak.
 #include "pak/pak_editions.h"
 
 PakEditionTable cPakEditions::NewTable() {

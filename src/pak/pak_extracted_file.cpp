@@ -1,3 +1,4 @@
+// A chunk copied into a folder under a checked bare name.
 #include "pak/pak_extracted_file.h"
 
 #include <stdexcept>

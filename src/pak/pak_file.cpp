@@ -1,3 +1,4 @@
+// cPakFile: opening, reading, writing and replacing the chunks of a pak.
 #include "pak/pak_file.h"
 
 #include <strings.h>

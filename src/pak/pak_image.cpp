@@ -1,3 +1,4 @@
+// Picture records of a pak and loading them as images.
 #include "pak/pak_image.h"
 
 #include "foundation/file_finder.h"

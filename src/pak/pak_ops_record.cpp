@@ -1,3 +1,4 @@
+// The data pak's operations record and each channel's interleave state.
 #include "pak/pak_ops_record.h"
 
 cPakOpsRecord::cPakOpsRecord(cPakFile* pak, bool load) : pak_(pak) {

@@ -1,3 +1,4 @@
+// The saver pak: the program's title, company, pictures and texts.
 #include "pak/pak_saver.h"
 
 #include "foundation/paths.h"

@@ -1,3 +1,4 @@
+// A content module's pak: its header, variables and key bindings.
 #include "pak/pak_vistle.h"
 
 cPakVistle::cPakVistle(cPakFile* pak, bool load, bool preloadKeys) : pak_(pak) {

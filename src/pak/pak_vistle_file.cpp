@@ -1,3 +1,4 @@
+// One file of a content module: its descriptor and bytes.
 #include "pak/pak_vistle_file.h"
 
 cPakVistleFile::cPakVistleFile(cPakFile* pak, bool load, std::int32_t index)

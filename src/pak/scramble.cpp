@@ -1,3 +1,4 @@
+// The byte scrambling schemes of pak chunks.
 #include "pak/scramble.h"
 
 #include <bit>

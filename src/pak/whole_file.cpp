@@ -1,3 +1,4 @@
+// Whole-file reads, writes and copies for pak files.
 #include "pak/whole_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// cZip: zlib compression of whole chunks.
 #include "pak/zip.h"
 
 #include <zlib.h>

@@ -1,34 +1,32 @@
-// Creates the player of each kind for the manager.
+// The program's player factory: a player for each kind, or a message naming the missing one.
 #include "players/player_factory_standard.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "players/vistle_player_flash.h"
-#include "players/vistle_player_horoscope.h"
-#include "players/vistle_player_internet_explorer.h"
-#include "players/vistle_player_native.h"
+#include "engine/vistle_player.h"
 
-std::unique_ptr<cVistlePlayer> cPlayerFactory_Standard::Create(PlayerKind kind,
-                                                               std::int32_t channel,
-                                                               cVistleIndex& index,
-                                                               std::int32_t finishCode,
-                                                               platform::NotifyTarget* hostWindow,
-                                                               platform::Control* parentControl) {
+namespace {
+
+const char* PlayerName(PlayerKind kind) {
   switch (kind) {
     case PlayerKind::Native:
-      return std::make_unique<cVistlePlayer_Native>(channel, index, finishCode, hostWindow,
-                                                    parentControl);
+      return "The picture and text player";
     case PlayerKind::Flash:
-      return std::make_unique<cVistlePlayer_Flash>(channel, index, finishCode, hostWindow,
-                                                   parentControl);
+      return "The movie player";
     case PlayerKind::InternetExplorer:
-      return std::make_unique<cVistlePlayer_InternetExplorer>(channel, index, finishCode,
-                                                              hostWindow, parentControl);
+      return "The web page player";
     case PlayerKind::Horoscope:
-      return std::make_unique<cVistlePlayer_Horoscope>(channel, index, finishCode, hostWindow,
-                                                       parentControl);
+      return "The horoscope player";
   }
-  throw std::runtime_error("Unknown player type: " +
-                           std::to_string(static_cast<std::uint32_t>(kind)));
+  return "This player";
+}
+
+}  // namespace
+
+std::unique_ptr<cVistlePlayer> cPlayerFactory_Standard::Create(PlayerKind kind, std::int32_t,
+                                                               cVistleIndex&, std::int32_t,
+                                                               platform::NotifyTarget*,
+                                                               platform::Control*) {
+  throw std::runtime_error(std::string(PlayerName(kind)) + " is not available in this build.");
 }

@@ -1,3 +1,4 @@
+// cVistleSettings: the settings read from the registry, with the category table.
 #include "settings/vistle_settings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The product's own settings: version, birthday, sign and usage counters.
 #include "settings/vistle_settings_app.h"
 
 #include "foundation/registry.h"

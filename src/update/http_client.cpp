@@ -1,3 +1,4 @@
+// HTTP transfers on curl's multi interface, cancellable from another thread.
 #include "update/http_client.h"
 
 #include <curl/curl.h>

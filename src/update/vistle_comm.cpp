@@ -1,3 +1,4 @@
+// cVistleComm: the update cycle's downloads and uploads, one at a time.
 #include "update/vistle_comm.h"
 
 #include <algorithm>

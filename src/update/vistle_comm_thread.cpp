@@ -1,3 +1,4 @@
+// cVistleCommThread: one transfer at a time on a worker thread, its end posted to the window.
 #include "update/vistle_comm_thread.h"
 
 cVistleCommThread::cVistleCommThread(std::string logFile)

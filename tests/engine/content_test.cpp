@@ -1,3 +1,4 @@
+// Content modules opened from their paks: files, variables, key bindings.
 #include <gtest/gtest.h>
 
 #include <cstring>

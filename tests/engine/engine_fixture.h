@@ -1,16 +1,17 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/vistle_index.h"
 #include "pak/pak_file.h"
 #include "pak/pak_saver.h"
 #include "settings/vistle_settings.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 // A field of a packed record as a value: gtest takes its arguments by reference, and a
 // reference to an unaligned field is not allowed.
@@ -24,13 +25,9 @@ T Copy(T value) {
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("engine_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "registry");
     std::filesystem::create_directories(folder_ / "content");
-    ::setenv("SAVERHOST_REGISTRY_DIR", (folder_ / "registry").c_str(), 1);
+    registryDir_.emplace("SAVERHOST_REGISTRY_DIR", (folder_ / "registry").string());
     const std::string saver = Path("saver.pak");
     {
       cPakFile_Saver pak(saver, false, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
@@ -43,7 +40,8 @@ class EngineFixture : public ::testing::Test {
   }
   void TearDown() override {
     settings_.reset();
-    std::filesystem::remove_all(folder_);
+    registryDir_.reset();
+    temp_.Empty();
   }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
@@ -55,7 +53,9 @@ class EngineFixture : public ::testing::Test {
     return (folder_ / "content" / name).string();
   }
 
-  std::filesystem::path folder_;
+  TempFolder temp_;
+  const std::filesystem::path folder_{temp_.path()};
+  std::optional<ScopedEnv> registryDir_;
   std::unique_ptr<cVistleSettings> settings_;
 };
 

@@ -1,3 +1,4 @@
+// The horoscope data reader: readings by sign and day from the horoscope pak.
 #include "engine/horoscope_data.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "foundation/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

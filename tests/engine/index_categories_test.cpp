@@ -1,3 +1,4 @@
+// The index's category records and their registration in the settings.
 #include <gtest/gtest.h>
 
 #include <map>

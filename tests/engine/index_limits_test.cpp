@@ -1,3 +1,4 @@
+// Show and click limits of index records.
 #include <gtest/gtest.h>
 
 #include <string>

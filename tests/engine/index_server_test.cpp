@@ -1,3 +1,4 @@
+// Index records taken over from the server's sync file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -195,7 +196,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST_F(ServerRecordTest, FileNamesThatAreNotBareNamesAreRefused) {
-  SetLogFile(Path("program.log"), false);
+  ScopedLogFile log(Path("program.log"));
   for (const char* bad : {"../escape.pak", "/etc/passwd", "sub/dir.pak", "..", "back\\slash", ""}) {
     RecordPtr server = ServerRecord(30, 9, FLAG_ENABLED);
     cPakFile::SetString(server->fileName, bad);

@@ -1,3 +1,4 @@
+// The index of a data pak: records, lists and format upgrades.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,10 +1,11 @@
+// Error codes, their texts and the error boxes.
 #include "foundation/errors.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "foundation/error.h"
+#include "foundation/error_holder.h"
 #include "platform/message_box.h"
 
 namespace {

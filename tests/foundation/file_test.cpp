@@ -1,10 +1,11 @@
+// cFile: access modes, positions, reads, writes and error codes.
 #include "foundation/file.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// INI files and the screen saver's password switch.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +6,8 @@
 #include "foundation/ini_file.h"
 #include "foundation/registry_store.h"
 #include "foundation/screen_saver_password.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST(ScreenSaverPassword, FollowsTheDesktopValues) {
   };
   for (const Case& c : cases) {
     TempFolder folder;
-    setenv("SAVERHOST_REGISTRY_DIR", folder.path().c_str(), 1);
+    ScopedEnv registryDir("SAVERHOST_REGISTRY_DIR", folder.path());
     registry::Store store(folder.path());
     const char* key = "Control Panel\\Desktop";
     ASSERT_EQ(store.CreateKey(registry::Root::CurrentUser, key), 0u);
@@ -56,15 +58,13 @@ TEST(ScreenSaverPassword, FollowsTheDesktopValues) {
                   registry::Value::Dword(static_cast<std::uint32_t>(c.usePassword)));
     }
     EXPECT_EQ(IsPasswordProtected(), c.expected) << (c.secure ? c.secure : "-") << c.usePassword;
-    unsetenv("SAVERHOST_REGISTRY_DIR");
   }
 }
 
 TEST(ScreenSaverPassword, NoDesktopKeyMeansNoPassword) {
   TempFolder folder;
-  setenv("SAVERHOST_REGISTRY_DIR", folder.path().c_str(), 1);
+  ScopedEnv registryDir("SAVERHOST_REGISTRY_DIR", folder.path());
   EXPECT_FALSE(IsPasswordProtected());
-  unsetenv("SAVERHOST_REGISTRY_DIR");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The program log: levels, formatting, paths and concurrent writers.
 #include "foundation/log.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ class LogTest : public ::testing::Test {
   void TearDown() override {
     SetLogLevel(~0u, false);
     SetLogLevel(LOG_ERROR, true);
+    UseDefaultLogFile(true);
   }
   TempFolder folder;
   std::string log = folder.File("saver.log");
@@ -128,9 +131,8 @@ TEST(LogPath, ExtensionOfTheFileNameOnly) {
 
 TEST(LogPath, UnwritableFolderFallsBackToTheStateFolder) {
   TempFolder state;
-  setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+  ScopedEnv stateHome("XDG_STATE_HOME", state.path());
   EXPECT_EQ(LogPathFor("/no/such/folder/saverhost"), state.File("saverhost/saverhost.log"));
-  unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(LogTest, ThreadsNeverInterleaveLines) {

@@ -1,3 +1,4 @@
+// Paths and local dates.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,7 +9,7 @@
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "foundation/paths.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

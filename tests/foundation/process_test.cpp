@@ -1,3 +1,4 @@
+// Starting processes without a shell, detaching, and opening the browser.
 #include "foundation/process.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@
 #include "foundation/browser.h"
 #include "foundation/registry_store.h"
 #include "platform/shell.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ TEST(Browser, CommandLineCutsAtThePlaceholder) {
 
 TEST(Browser, FallsBackToTheRegisteredCommand) {
   TempFolder folder, reg;
-  setenv("SAVERHOST_REGISTRY_DIR", reg.path().c_str(), 1);
+  ScopedEnv registryDir("SAVERHOST_REGISTRY_DIR", reg.path());
   FailingShell shell;
   platform::SetShell(&shell);
 
@@ -142,7 +144,6 @@ TEST(Browser, FallsBackToTheRegisteredCommand) {
   EXPECT_TRUE(WaitForFile(address));
 
   platform::SetShell(nullptr);
-  unsetenv("SAVERHOST_REGISTRY_DIR");
 }
 
 }  // namespace

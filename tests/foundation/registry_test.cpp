@@ -1,3 +1,4 @@
+// The registry store: typed values, keys, import, export and concurrent writers.
 #include "foundation/registry.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,8 @@
 
 #include "foundation/errors.h"
 #include "foundation/registry_store.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -19,9 +21,8 @@ constexpr const char* kKey = "Software\\Maker\\Product";
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SAVERHOST_REGISTRY_DIR", folder.path().c_str(), 1); }
-  void TearDown() override { unsetenv("SAVERHOST_REGISTRY_DIR"); }
   TempFolder folder;
+  ScopedEnv registryDir{"SAVERHOST_REGISTRY_DIR", folder.path()};
   registry::Store store{folder.path()};
 };
 

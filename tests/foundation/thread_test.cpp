@@ -1,3 +1,4 @@
+// cThread: running, stopping and posting the end.
 #include "foundation/thread.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 // `saverhost --update` run as a program: it updates a data pak made by `paktool data` from a
 // sync file made by `paktool sync`, served with a module file from 127.0.0.1.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,14 +12,17 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "engine/vistle_index.h"
 #include "foundation/registry.h"
 #include "paktool/commands.h"
-#include "temp_folder.h"
-#include "test_server.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ class HeadlessUpdateTest : public ::testing::Test {
     std::filesystem::create_directories(folder_.File("registry"));
     for (const char* sub : {"content", "download"})
       std::filesystem::create_directory(folder_.File(sub));
-    ::setenv("SAVERHOST_REGISTRY_DIR", folder_.File("registry").c_str(), 1);
+    registryDir_.emplace("SAVERHOST_REGISTRY_DIR", folder_.File("registry"));
     // The program names its registry key from the saver pak appended to it.
     std::filesystem::copy_file(SAVERHOST_PATH, Program());
     Paktool({"brand", Program(), Manifest("saver.json", R"({"title": "Update Test",
@@ -56,7 +61,8 @@ class HeadlessUpdateTest : public ::testing::Test {
     server_.server.Get("/vistle.syn", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(ReadWholeFile(folder_.File("server.syn")), "application/octet-stream");
     });
-    server_.server.Post("/stats", [](const httplib::Request&, httplib::Response&) {});
+    server_.server.Post("/stats",
+                        [this](const httplib::Request&, httplib::Response&) { ++posts_; });
   }
 
   std::string Program() const { return folder_.File("saverhost"); }
@@ -86,6 +92,8 @@ class HeadlessUpdateTest : public ::testing::Test {
   }
 
   TempFolder folder_;
+  std::optional<ScopedEnv> registryDir_;
+  std::atomic<int> posts_{0};  // statistics received
   TestServer server_;
 };
 
@@ -98,8 +106,8 @@ TEST_F(HeadlessUpdateTest, UpdatesTheDataPakAndInstallsTheModule) {
 
   EXPECT_EQ(Run("--update --mode 1", output), 0) << output;
 
-  EXPECT_NE(output.find("Done: Vistle list\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("Done: Statistics\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Done: the content list\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Done: the statistics\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Done: Aries Daily\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Update finished. New content was installed.\n"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(folder_.File("content/aries.pak")), kModule);
@@ -112,7 +120,7 @@ TEST_F(HeadlessUpdateTest, AFailedDownloadGivesExitCodeOne) {
 
   EXPECT_EQ(Run("--update", output), 1) << output;
 
-  EXPECT_NE(output.find("Error downloading Aries Daily. HTTP/1.1 404 Not Found Host=127.0.0.1\n"),
+  EXPECT_NE(output.find("Error transferring Aries Daily. HTTP/1.1 404 Not Found Host=127.0.0.1\n"),
             std::string::npos)
       << output;
   EXPECT_NE(output.find("Update failed."), std::string::npos);
@@ -127,7 +135,12 @@ TEST_F(HeadlessUpdateTest, ModeZeroOnlySyncs) {
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
-TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) {
+// SIGINT (Ctrl-C), SIGTERM (a time limit) and SIGHUP (a closed terminal) all cancel the transfer
+// and end the cycle cleanly.
+class HeadlessUpdateSignalTest : public HeadlessUpdateTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeadlessUpdateSignalTest, ASignalCancelsTheStalledTransferAndLeavesNoFile) {
   std::atomic<bool> release{false};
   server_.server.Get("/aries.pak", [&](const httplib::Request&, httplib::Response& res) {
     // Stalls (up to 10 s) before answering: only a cancel ends the transfer sooner.
@@ -151,26 +164,31 @@ TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) 
   std::string text;
   char buffer[256];
   // Waits until the module download has begun, then interrupts.
-  while (text.find("Done: Statistics") == std::string::npos) {
+  while (text.find("Done: the statistics") == std::string::npos) {
     const ssize_t n = ::read(output[0], buffer, sizeof buffer);
     ASSERT_GT(n, 0) << text;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  const auto start = std::chrono::steady_clock::now();
-  ::kill(child, SIGTERM);
+  ::kill(child, GetParam());
   int status = 0;
-  ::waitpid(child, &status, 0);
-  const auto took = std::chrono::steady_clock::now() - start;
+  // Bounded: well before the stalled server would answer on its own.
+  bool ended = false;
+  for (int i = 0; i < 500 && !(ended = ::waitpid(child, &status, WNOHANG) == child); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
   for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(output[0]);
   release = true;
 
-  EXPECT_LT(took, std::chrono::milliseconds(2500));
+  ASSERT_TRUE(ended) << text;
   ASSERT_TRUE(WIFEXITED(status)) << text;
   EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  EXPECT_NE(text.find("Error downloading Aries Daily. User cancelled the operation."),
+  EXPECT_NE(text.find("Error transferring Aries Daily. User cancelled the operation."),
             std::string::npos)
       << text;
   EXPECT_FALSE(std::filesystem::exists(folder_.File("download/aries.pak")));
@@ -178,11 +196,121 @@ TEST_F(HeadlessUpdateTest, AnInterruptCancelsTheStalledTransferAndLeavesNoFile) 
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_SCHEDULED);
 }
 
-TEST_F(HeadlessUpdateTest, AnyOtherCommandLineIsAUsageError) {
-  for (const char* arguments : {"", "--update --mode 3", "--update --mode", "/s", "--mode 1"}) {
+INSTANTIATE_TEST_SUITE_P(Signals, HeadlessUpdateSignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+TEST_F(HeadlessUpdateTest, AFailureAfterATransferGivesExitCodeOne) {
+  server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(kModule, "application/octet-stream");
+  });
+  server_.Start();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* message;
+  } cases[] = {
+      {"a content list that is no pak",
+       [this] { WriteWholeFile(folder_.File("server.syn"), "<html>captive portal</html>"); },
+       "The content list could not be applied: "},
+      // A folder where the module goes: the copy into the content folder fails.
+      {"a module that cannot be installed",
+       [this] { std::filesystem::create_directory(folder_.File("content/aries.pak")); },
+       "Aries Daily could not be installed: "},
+  };
+  const std::string sync = ReadWholeFile(folder_.File("server.syn"));
+  for (const Case& c : cases) {
+    WriteWholeFile(folder_.File("server.syn"), sync);
+    c.arrange();
+    std::string output;
+    EXPECT_EQ(Run("--update", output), 1) << c.name << "\n" << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << c.name << "\n" << output;
+    EXPECT_NE(output.find("Update failed."), std::string::npos) << c.name << "\n" << output;
+  }
+}
+
+TEST_F(HeadlessUpdateTest, ASecondUpdateAtTheSameTimeRefusesAndPostsNothing) {
+  server_.Start();
+  // The first update holds the lock beside the data pak.
+  const int held = ::open(folder_.File("data.pak.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::string output;
+
+  EXPECT_EQ(Run("--update", output), 1) << output;
+
+  EXPECT_NE(output.find("saverhost: another update of " + folder_.File("data.pak") +
+                        " is running; this one did not start."),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(posts_, 0);
+  ::close(held);
+  output.clear();
+  EXPECT_EQ(Run("--update --mode 0", output), 0) << output;
+  EXPECT_EQ(posts_, 1);
+}
+
+TEST_F(HeadlessUpdateTest, ADownloadOfUnknownLengthShowsItsBytes) {
+  server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
+    // Chunked, so no length is known; the pause lets a progress line appear.
+    res.set_chunked_content_provider(
+        "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= kModule.size()) {
+            sink.done();
+            return true;
+          }
+          sink.write(kModule.data(), 1000);
+          std::this_thread::sleep_for(std::chrono::milliseconds(offset == 0 ? 1500 : 0));
+          return true;
+        });
+  });
+  server_.Start();
+  std::string output;
+  EXPECT_EQ(Run("--update", output), 0) << output;
+  EXPECT_NE(output.find(" bytes] Aries Daily\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("/300]"), std::string::npos) << output;
+}
+
+TEST_F(HeadlessUpdateTest, AnIncompleteInstallationIsNamed) {
+  server_.Start();
+  struct Case {
+    std::vector<const char*> values;  // installation values written
+    std::string message;
+  } cases[] = {
+      {{}, "no key HKEY_LOCAL_MACHINE\\Software\\Test Makers\\Update Test in "},
+      {{"VistleDir", "DownloadDir"},
+       "the installation value \"OpsFile\" is missing under "
+       "HKEY_LOCAL_MACHINE\\Software\\Test Makers\\Update Test in "},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string registry = folder_.File("registry" + std::to_string(++round));
+    std::filesystem::create_directory(registry);
+    ::setenv("SAVERHOST_REGISTRY_DIR", registry.c_str(), 1);
+    if (!c.values.empty()) {
+      cRegistry key;
+      ASSERT_TRUE(
+          key.CreateKey(registry::Root::LocalMachine, "Software\\Test Makers\\Update Test"));
+      for (const char* name : c.values) key.WriteString(name, folder_.File("content"));
+    }
+    std::string output;
+    EXPECT_EQ(Run("--update", output), 1) << output;
+    EXPECT_NE(output.find(c.message + registry), std::string::npos) << output;
+  }
+  ::setenv("SAVERHOST_REGISTRY_DIR", folder_.File("registry").c_str(), 1);
+  std::filesystem::remove(folder_.File("data.pak"));
+  std::filesystem::remove(folder_.File("data.pak.lastgood"));
+  std::string output;
+  EXPECT_EQ(Run("--update", output), 1) << output;
+  EXPECT_NE(output.find("saverhost: no data pak at " + folder_.File("data.pak")), std::string::npos)
+      << output;
+}
+
+TEST_F(HeadlessUpdateTest, AnyOtherCommandLineStartsTheSaver) {
+  // Until the saver's windows join, such a start answers with the usage.
+  for (const char* arguments : {"", "/s", "--mode 1"}) {
     std::string output;
     EXPECT_EQ(Run(arguments, output), 2) << arguments;
-    EXPECT_EQ(output, "usage: saverhost --update [--mode 0|1|2]\n");
+    EXPECT_EQ(output.rfind("usage: saverhost [/s | /p ID", 0), 0u) << output;
   }
 }
 

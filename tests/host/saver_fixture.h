@@ -12,8 +12,8 @@
 #include "foundation/registry.h"
 #include "host/startup_state.h"
 #include "host/vistle_saver_app.h"
-#include "manager/manager_fixture.h"
-#include "manager/test_player.h"
+#include "engine/manager_fixture.h"
+#include "engine/test_player.h"
 #include "platform/screen_saver_flag.h"
 #include "platform/shell.h"
 

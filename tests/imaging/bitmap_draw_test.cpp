@@ -1,3 +1,4 @@
+// Drawing bitmaps as ARGB32 pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>

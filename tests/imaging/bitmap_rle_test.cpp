@@ -1,3 +1,4 @@
+// Run-length encoded BMP files.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// cBitmap: BMP reading, copying and conversion.
 #include "imaging/bitmap.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// cImage: JPEG and BMP pictures loaded, fitted and centred.
 #include "imaging/image.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Batches of pak changes written together.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Damaged and hostile pak files are refused with a message.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// cPakFile: chunks written, read, replaced and deleted.
 #include "pak/pak_file.h"
 
 #include <gtest/gtest.h>

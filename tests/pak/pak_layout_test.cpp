@@ -1,3 +1,4 @@
+// The byte layout of pak files.
 #include <gtest/gtest.h>
 
 #include <cstring>

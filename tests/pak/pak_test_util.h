@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/temp_folder.h"
+#include "support/temp_folder.h"
 
 inline std::vector<std::uint8_t> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

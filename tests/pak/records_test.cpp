@@ -1,3 +1,4 @@
+// Typed records of paks: content modules, editions, operations.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,8 +1,10 @@
+// The saver pak and registry references in its texts.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "foundation/errors.h"
 #include "foundation/registry_store.h"
@@ -11,6 +13,7 @@
 #include "pak/pak_append.h"
 #include "pak/pak_saver.h"
 #include "pak_test_util.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -31,14 +34,14 @@ std::vector<std::uint8_t> TinyBitmap() {
 class SaverPakTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SAVERHOST_REGISTRY_DIR", dir_.File("registry").c_str(), 1);
+    registryDir_.emplace("SAVERHOST_REGISTRY_DIR", dir_.File("registry"));
     registry::Store().Write(registry::Root::LocalMachine, "Software\\Maker\\Saver", "Home",
                             registry::Value::String("http://127.0.0.1/home"));
     WriteAll(program_, host_);
     BuildSaverPak(dir_.File("brand.pak"));
     AppendPak(program_, dir_.File("brand.pak"));
   }
-  void TearDown() override { unsetenv("SAVERHOST_REGISTRY_DIR"); }
+  void TearDown() override { registryDir_.reset(); }
 
   void BuildSaverPak(const std::string& path) {
     cPakFile_Saver pak(path, false, 0, 2, PAK_READ_WRITE);
@@ -61,6 +64,7 @@ class SaverPakTest : public ::testing::Test {
   }
 
   TempFolder dir_;
+  std::optional<ScopedEnv> registryDir_;
   std::string program_ = dir_.File("saverhost");
   std::vector<std::uint8_t> host_ = NoiseBytes(5000, 3);
 };
@@ -146,7 +150,7 @@ TEST_F(SaverPakTest, ProgramWithoutPakFailsWithCorruptText) {
 
 TEST(ResolveRegistryString, Forms) {
   TempFolder dir;
-  setenv("SAVERHOST_REGISTRY_DIR", dir.path().c_str(), 1);
+  ScopedEnv registryDir("SAVERHOST_REGISTRY_DIR", dir.path());
   registry::Store().Write(registry::Root::LocalMachine, "Software\\A", "V",
                           registry::Value::String("value"));
   struct Case {
@@ -170,7 +174,6 @@ TEST(ResolveRegistryString, Forms) {
   std::string out;
   cPakFile::ResolveRegistryString("abcdef", "", out, 4);
   EXPECT_EQ(out, "abc");
-  unsetenv("SAVERHOST_REGISTRY_DIR");
 }
 
 }  // namespace

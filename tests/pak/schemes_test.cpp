@@ -1,3 +1,4 @@
+// Compression and scrambling schemes of pak chunks.
 #include <gtest/gtest.h>
 #include <zlib.h>
 

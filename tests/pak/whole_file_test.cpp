@@ -1,10 +1,11 @@
+// Whole-file reads, writes and copies.
 #include "pak/whole_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "foundation/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "fakes/fake_timer.h"
 #include "fakes/fake_web_controls.h"
 #include "foundation/log.h"
-#include "manager/manager_fixture.h"
+#include "engine/manager_fixture.h"
 #include "platform/shell.h"
 
 // Records the addresses handed to the desktop's default handlers; installed for its lifetime.

@@ -1,8 +1,10 @@
+// The settings read from and written to the registry.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "pak/pak_saver.h"
 #include "platform/cursor.h"
 #include "settings/vistle_settings_app.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,16 +25,15 @@ const char* kKey = "Software\\Star Makers\\Star Saver";
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("settings_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "registry");
-    ::setenv("SAVERHOST_REGISTRY_DIR", (folder_ / "registry").c_str(), 1);
+    registryDir_.emplace("SAVERHOST_REGISTRY_DIR", (folder_ / "registry").string());
     saver_ = (folder_ / "saver.pak").string();
     WriteSaverPak(saver_, "Star Saver", "Star Makers");
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    registryDir_.reset();
+    temp_.Empty();
+  }
 
   static void WriteSaverPak(const std::string& path, const char* title, const char* company) {
     cPakFile_Saver saver(path, false, 0, 2, PAK_READ_WRITE);
@@ -48,7 +51,9 @@ class SettingsTest : public ::testing::Test {
     Write(Root::LocalMachine, "OpsFile", registry::Value::String("/x/ops.pak"));
   }
 
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_{temp_.path()};
+  std::optional<ScopedEnv> registryDir_;
   std::string saver_;
 };
 

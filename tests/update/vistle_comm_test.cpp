@@ -1,3 +1,4 @@
+// cVistleComm's transfers against a loopback server.
 #include "update/vistle_comm.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,9 @@
 #include <thread>
 
 #include "fakes/fake_system_query.h"
-#include "temp_folder.h"
-#include "test_server.h"
-#include "wait_until.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+#include "support/wait_until.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Transfers on the worker thread, their end notifications and cancelling.
 #include "update/vistle_comm_thread.h"
 
 #include <gtest/gtest.h>
@@ -5,9 +6,9 @@
 #include <filesystem>
 
 #include "fakes/fake_notify.h"
-#include "temp_folder.h"
-#include "test_server.h"
-#include "wait_until.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+#include "support/wait_until.h"
 
 namespace {
 

@@ -1,29 +1,13 @@
+// Numbers and tags as paktool's command lines give them.
 #include "paktool/arguments.h"
 
-#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
 #include "pak/pak_format.h"
 
 namespace paktool {
-
-std::optional<std::string> Arguments::Option(const std::string& name) {
-  auto it = std::find(words_.begin(), words_.end(), name);
-  if (it == words_.end()) return std::nullopt;
-  if (it + 1 == words_.end()) throw UsageError("option " + name + " needs a value");
-  std::string value = *(it + 1);
-  words_.erase(it, it + 2);
-  return value;
-}
-
-const std::vector<std::string>& Arguments::Positional(std::size_t min, std::size_t max) {
-  for (const std::string& word : words_)
-    if (word.size() > 1 && word[0] == '-' && word != "-")
-      throw UsageError("unknown option " + word);
-  if (words_.size() < min || words_.size() > max) throw UsageError("wrong number of arguments");
-  return words_;
-}
 
 std::uint32_t ParseTag(const std::string& text) {
   if (text.empty() || text.size() > 4 || text.find('\0') != std::string::npos)
@@ -32,11 +16,20 @@ std::uint32_t ParseTag(const std::string& text) {
 }
 
 long ParseNumber(const std::string& text, long low, long high, const std::string& what) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string digits = negative ? text.substr(1) : text;
+  const bool hex = digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+  const std::string body = hex ? digits.substr(2) : digits;
   char* end = nullptr;
   errno = 0;
-  long value = std::strtol(text.c_str(), &end, 0);
-  if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high)
-    throw UsageError("bad " + what + ": '" + text + "'");
+  // Base 10 or 16 only: "010" is ten, as people mean it, not eight.
+  long value = std::strtol(body.c_str(), &end, hex ? 16 : 10);
+  const bool wellFormed =
+      !body.empty() && std::isxdigit(static_cast<unsigned char>(body[0])) && *end == '\0';
+  if (negative) value = -value;
+  if (!wellFormed || errno != 0 || value < low || value > high)
+    throw UsageError("bad " + what + ": '" + text + "' (a number from " + std::to_string(low) +
+                     " to " + std::to_string(high) + ")");
   return value;
 }
 

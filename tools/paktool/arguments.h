@@ -1,43 +1,39 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "foundation/command_arguments.h"
+
 namespace paktool {
 
-// A mistake in the command line; the tool prints the command's usage with it.
-class UsageError : public std::runtime_error {
+// The words after the subcommand's name, and where the subcommand prints.
+class Arguments : public cCommandArguments {
  public:
-  using std::runtime_error::runtime_error;
-};
+  Arguments(std::vector<std::string> words, std::ostream& out, bool outIsTerminal = false)
+      : cCommandArguments(std::move(words)), out(out), outIsTerminal(outIsTerminal) {
+    quiet_ = Flag("-q") | Flag("--quiet");
+  }
 
-// The words after the subcommand's name. Options are taken out by name first; what remains
-// are the positional words.
-class Arguments {
- public:
-  Arguments(std::vector<std::string> words, std::ostream& out)
-      : out(out), words_(std::move(words)) {}
-
-  // The word after `name` (both removed), or nothing when the option is absent.
-  std::optional<std::string> Option(const std::string& name);
-  // The positional words; a usage error unless there are between min and max of them, or when
-  // an unknown option is left.
-  const std::vector<std::string>& Positional(std::size_t min, std::size_t max);
+  // The closing line of a command that wrote a file ("wrote a.pak: ..."); -q silences it.
+  void Report(const std::string& line) {
+    if (!quiet_) out << line << "\n";
+  }
 
   std::ostream& out;
+  const bool outIsTerminal;
 
  private:
-  std::vector<std::string> words_;
+  bool quiet_ = false;
 };
 
 // A chunk tag of one to four characters.
 std::uint32_t ParseTag(const std::string& text);
-// A chunk index: a signed 32-bit number, or "new" for a new index when `allowNew`.
+// A chunk index: a signed 32-bit number, decimal or 0x hexadecimal, or "new" for a new index
+// when `allowNew`.
 std::int32_t ParseIndex(const std::string& text, bool allowNew = false);
-// A whole number in [low, high].
+// A whole number in [low, high], decimal or 0x hexadecimal (a leading 0 is still decimal).
 long ParseNumber(const std::string& text, long low, long high, const std::string& what);
 
 }  // namespace paktool

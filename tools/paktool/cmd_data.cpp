@@ -1,3 +1,4 @@
+// paktool data and sync: the commands over the index manifest builder.
 #include "paktool/commands.h"
 #include "paktool/index_manifest.h"
 
@@ -5,13 +6,15 @@ namespace paktool {
 
 int RunData(Arguments& args) {
   const auto& words = args.Positional(2, 2);
-  BuildIndexPak(Manifest(words[1]), words[0], false);
+  args.Report("wrote " + words[0] + ": " + BuildIndexPak(Manifest(words[1]), words[0], false));
   return 0;
 }
 
 int RunSync(Arguments& args) {
+  const bool keepEmpty = args.Flag("--keep-empty-editions");
   const auto& words = args.Positional(2, 2);
-  BuildIndexPak(Manifest(words[1]), words[0], true);
+  args.Report("wrote " + words[0] + ": " +
+              BuildIndexPak(Manifest(words[1]), words[0], true, keepEmpty));
   return 0;
 }
 

@@ -1,3 +1,4 @@
+// paktool delete: removes one chunk and compacts the pak.
 #include <stdexcept>
 
 #include "paktool/commands.h"
@@ -14,6 +15,7 @@ int RunDelete(Arguments& args) {
       throw std::runtime_error("no chunk " + words[1] + " " + words[2] + " in " + words[0]);
     pak.Delete(tag, index);
   });
+  args.Report("wrote " + words[0] + ": deleted " + words[1] + " " + words[2]);
   return 0;
 }
 

@@ -1,12 +1,14 @@
+// paktool dump: every typed record of a pak.
 #include "paktool/commands.h"
 #include "paktool/listing.h"
+#include "paktool/open_pak.h"
 
 namespace paktool {
 
 int RunDump(Arguments& args) {
   const auto& words = args.Positional(1, 1);
-  cPakFile pak(words[0], true);
-  DumpPak(pak, args.out);
+  auto pak = OpenPak(words[0]);
+  DumpPak(*pak, args.out);
   return 0;
 }
 

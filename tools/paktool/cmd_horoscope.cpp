@@ -12,7 +12,7 @@ int RunHoroscope(Arguments& args) {
   HoroscopeSourceReader reader(readings);
   for (std::size_t i = 1; i < words.size(); ++i) reader.Read(words[i]);
   WriteNewFile(words[0], [&](const std::string& path) { WriteHoroscopeData(path, readings); });
-  args.out << reader.Count() << " readings\n";
+  args.Report("wrote " + words[0] + ": " + std::to_string(reader.Count()) + " readings");
   return 0;
 }
 

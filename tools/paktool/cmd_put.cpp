@@ -1,5 +1,7 @@
+// paktool put: stores a file or a text as one chunk; prints the index it used.
 #include "pak/whole_file.h"
 #include "paktool/commands.h"
+#include "paktool/open_pak.h"
 #include "paktool/safe_write.h"
 
 namespace paktool {
@@ -13,6 +15,7 @@ int RunPut(Arguments& args) {
   if (file.has_value() == text.has_value()) throw UsageError("give either --file or --text");
   std::vector<std::uint8_t> bytes;
   if (file) {
+    RefuseOverwrite(words[0], *file);
     bytes = ReadFileBytes(*file);
   } else {
     bytes.assign(text->begin(), text->end());
@@ -20,6 +23,7 @@ int RunPut(Arguments& args) {
   }
   std::int32_t used = 0;
   ChangePak(words[0], [&](cPakFile& pak) { used = pak.PutBytes(tag, index, bytes); });
+  // The index is the result that scripts take, so it is the closing line, and -q leaves it.
   args.out << used << "\n";
   return 0;
 }

@@ -1,3 +1,4 @@
+// paktool reg: the installer's way to write registry values, and a way to read them back.
 #include <stdexcept>
 
 #include "foundation/errors.h"
@@ -11,11 +12,12 @@ namespace paktool {
 
 namespace {
 
-int Import(const std::string& path) {
+int Import(const std::string& path, Arguments& args) {
   std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   std::string error;
   if (registry::Store().Import({bytes.begin(), bytes.end()}, path, &error) != 0)
     throw std::runtime_error(error);
+  args.Report("imported " + path + " into " + registry::StoreFolder());
   return 0;
 }
 
@@ -28,30 +30,32 @@ std::pair<registry::Root, std::string> SplitKey(const std::string& key) {
 }
 
 // Removes a key and its subkeys: how an uninstaller takes back the installation values.
-int Delete(const std::string& key) {
+int Delete(const std::string& key, Arguments& args) {
   auto [root, path] = SplitKey(key);
   if (path.empty()) throw UsageError("name a key below the root");
   registry::Store store;
   if (std::uint32_t code = store.DeleteKey(root, path))
     throw std::runtime_error(ErrorText(code) + " " + store.FilePath(root));
+  args.Report("deleted " + key + " from " + store.FilePath(root));
   return 0;
 }
 
-int Export(const std::string& key, const std::optional<std::string>& output, std::ostream& out) {
+int Export(const std::string& key, const std::optional<std::string>& output, Arguments& args) {
   auto [root, path] = SplitKey(key);
   registry::Store store;
   if (!path.empty() && !store.KeyExists(root, path))
     throw std::runtime_error("no such key: " + key);
   std::string text = store.Export(root, path);
   if (!output) {
-    out << text;
-    return out ? 0 : 1;
+    args.out << text;
+    return args.out ? 0 : 1;
   }
   WriteNewFile(*output, [&](const std::string& temp) {
     WriteTempFile(temp, [&](cFile& file) {
       file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
     });
   });
+  args.Report("wrote " + *output + ": " + key);
   return 0;
 }
 
@@ -60,9 +64,9 @@ int Export(const std::string& key, const std::optional<std::string>& output, std
 int RunReg(Arguments& args) {
   std::optional<std::string> output = args.Option("-o");
   const auto& words = args.Positional(2, 2);
-  if (words[0] == "import" && !output) return Import(words[1]);
-  if (words[0] == "export") return Export(words[1], output, args.out);
-  if (words[0] == "delete" && !output) return Delete(words[1]);
+  if (words[0] == "import" && !output) return Import(words[1], args);
+  if (words[0] == "export") return Export(words[1], output, args);
+  if (words[0] == "delete" && !output) return Delete(words[1], args);
   throw UsageError("reg import FILE.reg, reg export KEY [-o OUT], or reg delete KEY");
 }
 

@@ -7,11 +7,12 @@
 
 namespace paktool {
 
-// One subcommand: its name, its usage after the name, and the function that runs it (returns
-// the exit code; failures throw).
+// One subcommand: its name, its usage after the name, a one-line description, and the function
+// that runs it (returns the exit code; failures throw).
 struct Command {
   const char* name;
   const char* usage;
+  const char* summary;
   int (*run)(Arguments&);
 };
 
@@ -32,7 +33,9 @@ int RunHoroscope(Arguments&);
 const std::vector<Command>& Commands();
 
 // Runs `paktool WORDS...`: prints to `out` and errors to `err`; returns the exit code
-// (0 success, 1 failure, 2 bad command line).
-int RunPaktool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// (0 success, 1 failure, 2 bad command line). `outIsTerminal` says whether `out` is shown to a
+// person, who gets a text chunk with a line break instead of its raw bytes.
+int RunPaktool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+               bool outIsTerminal = false);
 
 }  // namespace paktool

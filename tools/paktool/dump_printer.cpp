@@ -1,3 +1,4 @@
+// Printing one record's fields for paktool dump.
 #include "paktool/dump_printer.h"
 
 #include <cstdio>
@@ -12,9 +13,25 @@ void cDumpPrinter::Number(const char* name, std::int64_t value) {
 }
 
 void cDumpPrinter::Hex(const char* name, std::uint32_t value) {
+  HexNamed(name, value, "");
+}
+
+void cDumpPrinter::Named(const char* name, std::int64_t value, const std::string& meaning) {
+  out_ << "  " << name << ": " << value;
+  if (!meaning.empty()) out_ << " (" << meaning << ")";
+  out_ << "\n";
+}
+
+void cDumpPrinter::HexNamed(const char* name, std::uint32_t value, const std::string& meaning) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", value);
-  out_ << "  " << name << ": " << text << "\n";
+  out_ << "  " << name << ": " << text;
+  if (!meaning.empty()) out_ << " (" << meaning << ")";
+  out_ << "\n";
+}
+
+void cDumpPrinter::Picture(const char* name, std::int32_t index) {
+  Named(name, index, index < 0 ? "none" : "");
 }
 
 void cDumpPrinter::TagField(const char* name, std::uint32_t tag) {

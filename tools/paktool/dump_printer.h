@@ -16,6 +16,11 @@ class cDumpPrinter {
   void Heading(const std::string& text) { out_ << text << "\n"; }
   void Number(const char* name, std::int64_t value);
   void Hex(const char* name, std::uint32_t value);
+  // A number or hexadecimal value with the name that manifests give it, when it has one.
+  void Named(const char* name, std::int64_t value, const std::string& meaning);
+  void HexNamed(const char* name, std::uint32_t value, const std::string& meaning);
+  // A picture record's index, "none" when negative.
+  void Picture(const char* name, std::int32_t index);
   void TagField(const char* name, std::uint32_t tag);
   void Rect(const char* name, const PakRect& rect);
   // A date and time in FILETIME units, with its raw value.

@@ -1,3 +1,4 @@
+// paktool dump: each known record printed field by field.
 #include <cstring>
 #include <functional>
 #include <map>
@@ -5,6 +6,7 @@
 #include "pak/pak_editions.h"
 #include "paktool/dump_printer.h"
 #include "paktool/listing.h"
+#include "paktool/record_names.h"
 
 namespace paktool {
 
@@ -13,7 +15,7 @@ namespace {
 void DumpPlug(cDumpPrinter& p, const PakPlugRecord& r) {
   p.Number("value", r.value);
   p.Text("text", r.text);
-  p.Number("pictureIndex", r.pictureIndex);
+  p.Picture("pictureIndex", r.pictureIndex);
 }
 
 void DumpVar(cDumpPrinter& p, const PakVarRecord& r) {
@@ -22,8 +24,8 @@ void DumpVar(cDumpPrinter& p, const PakVarRecord& r) {
 }
 
 void DumpKey(cDumpPrinter& p, const PakKeyRecord& r) {
-  p.Number("kind", r.kind);
-  p.Hex("keyCode", r.keyCode);
+  p.Named("kind", r.kind, NameOf(KeyKindNames(), r.kind));
+  p.HexNamed("keyCode", r.keyCode, KeyName(r.keyCode));
   p.Text("command", r.command);
 }
 
@@ -86,7 +88,7 @@ void DumpEditions(cDumpPrinter& p, const PakEditionTable& r) {
 }
 
 void DumpIndex(cDumpPrinter& p, const PakIndexRecord& r) {
-  p.Number("kind", r.kind);
+  p.Named("kind", r.kind, NameOf(RecordKindNames(), r.kind));
   p.Number("id", r.id);
   p.Hex("editionMask", r.editionMask);
   p.Hex("channelMask", r.channelMask);
@@ -97,7 +99,7 @@ void DumpIndex(cDumpPrinter& p, const PakIndexRecord& r) {
   p.Text("url", r.url);
   p.Text("fileName", r.fileName);
   p.Number("serverValue1", r.serverValue1);
-  p.Hex("flags", r.flags);
+  p.HexNamed("flags", r.flags, FlagNames(r.flags));
   p.Number("contentType", r.contentType);
   p.Number("playerType", r.playerType);
   p.Number("requiredVersion", r.requiredVersion);
@@ -134,7 +136,7 @@ void DumpSaver(cDumpPrinter& p, const PakSaverRecord& r) {
   p.Text("text4", r.text4);
   p.Text("text5", r.text5);
   p.Text("previewPath", r.previewPath);
-  p.Number("previewIndex", r.previewIndex);
+  p.Picture("previewIndex", r.previewIndex);
   p.Number("last", r.last);
 }
 
@@ -148,7 +150,7 @@ void DumpSettings(cDumpPrinter& p, const PakSettingsRecord& r) {
     p.Text("  caption", link.caption);
     p.Rect("  rect", link.rect);
   }
-  p.Number("pictureIndex", r.pictureIndex);
+  p.Picture("pictureIndex", r.pictureIndex);
   p.Number("value", r.value);
   p.Number("word1", r.word1);
   p.Number("word2", r.word2);

@@ -12,12 +12,12 @@ namespace paktool {
 
 namespace {
 
-const std::array<const char*, 12> kSigns = {"Aries",  "Taurus",      "Gemini",    "Cancer",
-                                            "Leo",    "Virgo",       "Libra",     "Scorpio",
+const std::array<const char*, 12> kSigns = {"Aries",       "Taurus",    "Gemini",   "Cancer",
+                                            "Leo",         "Virgo",     "Libra",    "Scorpio",
                                             "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
-const std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
+const std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
 // February has its 29th: the reading serves leap years.
 const std::array<int, 12> kDaysInMonth = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 

@@ -1,3 +1,4 @@
+// paktool data and sync: the data pak and the sync file built from a manifest.
 #include "paktool/index_manifest.h"
 
 #include <cstdio>
@@ -8,40 +9,14 @@
 #include "engine/pak_ops.h"
 #include "engine/pak_sync.h"
 #include "foundation/date_time.h"
+#include "paktool/record_names.h"
 
 namespace paktool {
 
 namespace {
 
-const std::string kPrefix = "manifest: ";
-
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(kPrefix + what);
-}
-
-// Refuses keys that are not in `known`, so a misspelt field never passes silently.
-void CheckKeys(const Json& object, std::initializer_list<const char*> known) {
-  if (!object.is_object()) Fail("an entry must be an object");
-  for (const auto& item : object.items()) {
-    bool found = false;
-    for (const char* key : known) found = found || item.key() == key;
-    if (!found) Fail("unknown field '" + item.key() + "'");
-  }
-}
-
-// Runs `add` on each entry of the list `name`; a failure names the entry ("records[2]: ...").
-template <typename Add>
-void ForEachEntry(const Json& object, const char* name, Add add) {
-  const Json& list = ArrayField(object, name);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    try {
-      add(list[i]);
-    } catch (const std::runtime_error& e) {
-      std::string what = e.what();
-      if (what.rfind(kPrefix, 0) == 0) what.erase(0, kPrefix.size());
-      Fail(std::string(name) + "[" + std::to_string(i) + "]: " + what);
-    }
-  }
+[[noreturn]] void Fail(const char* field, const std::string& what) {
+  throw ManifestError(field, what);
 }
 
 std::uint32_t U32(const Json& object, const char* name, std::uint32_t current) {
@@ -67,7 +42,7 @@ std::uint64_t TimeField(const Json& object, const char* name, std::uint64_t curr
                                  &hour, &minute, &second);
   const std::uint64_t ticks =
       fields == 3 || fields == 6 ? FromParts(year, month, day, hour, minute, second, 0) : 0;
-  if (ticks == 0) Fail(std::string("'") + name + "' is not a time \"YYYY-MM-DD[ hh:mm:ss]\"");
+  if (ticks == 0) Fail(name, "is not a time \"YYYY-MM-DD[ hh:mm:ss]\"");
   return ticks;
 }
 
@@ -76,28 +51,33 @@ void TextInto(const Json& object, const char* name, PakStringRef& text) {
   if (object.contains(name)) text.text = TextField(object, name);
 }
 
+// The names that a field takes, for its error message.
+std::string Known(const NameTable& names) {
+  std::string list;
+  for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
 // A value given by name from `names`, or as a number.
 std::uint32_t NamedValue(const Json& object, const char* name, std::uint32_t current,
-                         const std::map<std::string, std::uint32_t>& names) {
+                         const NameTable& names) {
   if (!object.contains(name) || !object[name].is_string()) return U32(object, name, current);
   auto it = names.find(object[name].get<std::string>());
-  if (it == names.end()) Fail(std::string("'") + name + "' has no value " + object[name].dump());
+  if (it == names.end())
+    Fail(name, "has no value " + object[name].dump() + " (known: " + Known(names) + ")");
   return it->second;
 }
 
 std::uint32_t Flags(const Json& object, std::uint32_t current) {
-  static const std::map<std::string, std::uint32_t> names = {
-      {"enabled", FLAG_ENABLED},       {"available", FLAG_AVAILABLE},
-      {"scheduled", FLAG_SCHEDULED},   {"installed", FLAG_INSTALLED},
-      {"deleted", FLAG_DELETED},       {"resetCounters", FLAG_RESET_COUNTERS},
-      {"onlineOnly", FLAG_ONLINE_ONLY}};
+  const NameTable& names = RecordFlagNames();
   if (!object.contains("flags") || !object["flags"].is_array()) {
     return U32(object, "flags", current);
   }
   std::uint32_t flags = 0;
   for (const Json& name : object["flags"]) {
     auto it = name.is_string() ? names.find(name.get<std::string>()) : names.end();
-    if (it == names.end()) Fail("'flags' has no flag " + name.dump());
+    if (it == names.end())
+      Fail("flags", "has no flag " + name.dump() + " (known: " + Known(names) + ")");
     flags |= it->second;
   }
   return flags;
@@ -106,11 +86,11 @@ std::uint32_t Flags(const Json& object, std::uint32_t current) {
 void ApplyChannel(const Json& entry, PakEdition& edition) {
   CheckKeys(entry,
             {"channel", "enabled", "rect", "unused", "interleaveInterval", "interleaveCount"});
-  if (!entry.contains("channel")) Fail("needs a 'channel'");
+  if (!entry.contains("channel")) Fail("channel", "is needed");
   PakChannelEntry& channel =
       edition.channels[NumberField(entry, "channel", 0, PAK_CHANNELS - 1, 0)];
   if (entry.contains("enabled")) {
-    if (!entry["enabled"].is_boolean()) Fail("'enabled' must be true or false");
+    if (!entry["enabled"].is_boolean()) Fail("enabled", "must be true or false");
     channel.enabled = entry["enabled"].get<bool>() ? 1 : 0;
   }
   if (entry.contains("rect")) {
@@ -119,7 +99,7 @@ void ApplyChannel(const Json& entry, PakEdition& edition) {
     for (std::size_t i = 0; i < 4; ++i) {
       if (!rect.is_array() || rect.size() != 4 || !rect[i].is_number_integer() ||
           rect[i].get<std::int64_t>() != rect[i].get<std::int32_t>()) {
-        Fail("'rect' must be [left, top, right, bottom]");
+        Fail("rect", "must be [left, top, right, bottom]");
       }
       sides[i] = rect[i].get<std::int32_t>();
     }
@@ -133,7 +113,7 @@ void ApplyChannel(const Json& entry, PakEdition& edition) {
 void ApplyEdition(const Json& entry, cPakEditions& editions) {
   CheckKeys(entry, {"edition", "text", "syncUrl", "statsUrl", "syncInterval", "statsInterval",
                     "channels"});
-  if (!entry.contains("edition")) Fail("needs an 'edition'");
+  if (!entry.contains("edition")) Fail("edition", "is needed");
   const int e = static_cast<int>(NumberField(entry, "edition", 0, PAK_EDITIONS - 1, 0));
   PakEdition& edition = editions.Edition(e);
   TextInto(entry, "text", editions.EditionText(e, cPakEditions::TEXT_FIRST));
@@ -146,7 +126,7 @@ void ApplyEdition(const Json& entry, cPakEditions& editions) {
 
 // The entry's "id": a chunk index, so not negative.
 std::int32_t Id(const Json& entry) {
-  if (!entry.contains("id")) Fail("needs an 'id'");
+  if (!entry.contains("id")) Fail("id", "is needed");
   return static_cast<std::int32_t>(
       NumberField(entry, "id", 0, std::numeric_limits<std::int32_t>::max(), 0));
 }
@@ -161,10 +141,6 @@ void AddCategory(const Json& entry, cVistleIndex& index) {
 }
 
 void AddRecord(const Json& entry, cVistleIndex& index) {
-  static const std::map<std::string, std::uint32_t> kinds = {{"regular", KIND_REGULAR},
-                                                             {"interleaved", KIND_INTERLEAVED},
-                                                             {"auxiliary", KIND_AUXILIARY},
-                                                             {"application", KIND_APPLICATION}};
   CheckKeys(entry, {"id",
                     "kind",
                     "editionMask",
@@ -200,7 +176,7 @@ void AddRecord(const Json& entry, cVistleIndex& index) {
                     "latestVersion"});
   RecordPtr record = index.NewRecord(Id(entry));
   PakIndexRecord& r = record->data;
-  r.kind = static_cast<std::uint8_t>(NamedValue(entry, "kind", r.kind, kinds));
+  r.kind = static_cast<std::uint8_t>(NamedValue(entry, "kind", r.kind, RecordKindNames()));
   r.editionMask = U32(entry, "editionMask", r.editionMask);
   r.channelMask = U32(entry, "channelMask", r.channelMask);
   r.category = U32(entry, "category", r.category);
@@ -256,26 +232,54 @@ void Fill(const Json& root, cVistleIndex& index) {
   ForEachEntry(root, "records", [&](const Json& entry) { AddRecord(entry, index); });
 }
 
+// Refuses a sync file that would leave an installation without a sync address: its current
+// edition's entry is replaced by the file's.
+void CheckSyncEditions(const Json& root) {
+  constexpr const char* kOverride = "; give --keep-empty-editions to build it all the same";
+  if (ArrayField(root, "editions").empty()) {
+    Fail("editions", std::string("none given: the file would cut every installation off from ") +
+                         "later updates" + kOverride);
+  }
+  ForEachEntry(root, "editions", [&](const Json& edition) {
+    if (edition.is_object() && TextField(edition, "syncUrl").empty())
+      Fail("syncUrl", std::string("empty: the file would cut installations of this edition off ") +
+                          "from later updates" + kOverride);
+  });
+}
+
+std::string Counts(const Json& root) {
+  return std::to_string(ArrayField(root, "records").size()) + " records, " +
+         std::to_string(ArrayField(root, "categories").size()) + " categories, " +
+         std::to_string(ArrayField(root, "editions").size()) + " editions";
+}
+
 }  // namespace
 
-void BuildIndexPak(const Manifest& manifest, const std::string& path, bool sync) {
+std::string BuildIndexPak(const Manifest& manifest, const std::string& path, bool sync,
+                          bool keepEmptyEditions) {
   const Json& root = manifest.root();
-  if (sync) {
-    CheckKeys(root, {"compression", "scrambling", "editions", "categories", "records"});
-  } else {
-    CheckKeys(root, {"compression", "scrambling", "ops", "editions", "categories", "records"});
-  }
-  WriteNewFile(path, [&](const std::string& temp) {
-    cPakFile pak(temp, false, ManifestScrambling(root), ManifestCompression(root), PAK_READ_WRITE);
+  manifest.Check([&] {
     if (sync) {
-      cPakSync index(&pak, false);
-      Fill(root, index);
+      CheckKeys(root, {"compression", "scrambling", "editions", "categories", "records"});
+      if (!keepEmptyEditions) CheckSyncEditions(root);
     } else {
-      cPakOps index(&pak, false);
-      Fill(root, index);
-      ApplyOps(root, index);
+      CheckKeys(root, {"compression", "scrambling", "ops", "editions", "categories", "records"});
     }
+    WriteNewFile(path, [&](const std::string& temp) {
+      cPakFile pak(temp, false, ManifestScrambling(root), ManifestCompression(root),
+                   PAK_READ_WRITE);
+      if (sync) {
+        cPakSync index(&pak, false);
+        Fill(root, index);
+      } else {
+        cPakOps index(&pak, false);
+        Fill(root, index);
+        InField("ops", [&] { ApplyOps(root, index); });
+      }
+      manifest.RefuseAsOutput(path);
+    });
   });
+  return Counts(root);
 }
 
 }  // namespace paktool

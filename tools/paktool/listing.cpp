@@ -1,7 +1,9 @@
+// paktool's listings of a pak's directory.
 #include "paktool/listing.h"
 
 #include <cstdio>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 
 namespace paktool {
 
@@ -31,6 +33,34 @@ void ListPak(const cPakFile& pak, std::ostream& out) {
         << e.unpackedSize << std::setw(12) << int(e.compression) << std::setw(11)
         << int(e.scrambling) << std::setw(8) << (e.deleted ? "yes" : "no") << "\n";
   }
+}
+
+void ListPakTsv(const cPakFile& pak, std::ostream& out) {
+  const cPakDirectory& directory = pak.Directory();
+  out << "tag\tindex\toffset\tstored\tunpacked\tcompression\tscrambling\tdeleted\n";
+  for (std::uint32_t slot = 0; slot < directory.Count(); ++slot) {
+    const PakDirectoryEntry& e = directory.Entry(static_cast<int>(slot));
+    out << PrintableTag(e.tag) << "\t" << e.index << "\t" << e.offset << "\t" << e.storedSize
+        << "\t" << e.unpackedSize << "\t" << int(e.compression) << "\t" << int(e.scrambling) << "\t"
+        << (e.deleted ? 1 : 0) << "\n";
+  }
+}
+
+void ListPakJson(const cPakFile& pak, std::ostream& out) {
+  const cPakDirectory& directory = pak.Directory();
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (std::uint32_t slot = 0; slot < directory.Count(); ++slot) {
+    const PakDirectoryEntry& e = directory.Entry(static_cast<int>(slot));
+    list.push_back({{"tag", PrintableTag(e.tag)},
+                    {"index", static_cast<std::int32_t>(e.index)},
+                    {"offset", static_cast<std::uint32_t>(e.offset)},
+                    {"stored", static_cast<std::uint32_t>(e.storedSize)},
+                    {"unpacked", static_cast<std::uint32_t>(e.unpackedSize)},
+                    {"compression", int(e.compression)},
+                    {"scrambling", int(e.scrambling)},
+                    {"deleted", e.deleted != 0}});
+  }
+  out << list.dump(2) << "\n";
 }
 
 }  // namespace paktool

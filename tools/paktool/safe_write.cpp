@@ -1,11 +1,13 @@
 #include "paktool/safe_write.h"
 
+// Writing paktool's output files so that a failure never leaves a half-written one.
 #include <stdexcept>
 
 #include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/file_finder.h"
 #include "pak/whole_file.h"
+#include "paktool/open_pak.h"
 
 namespace paktool {
 
@@ -18,6 +20,14 @@ void WriteNewFile(const std::string& path, const std::function<void(const std::s
     file.Open(temp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
     file.Flush();
     file.Close();
+  } catch (const std::runtime_error& error) {
+    DeleteFileCode(temp);
+    // The temporary file is ours, not the user's: messages name the file the user gave.
+    std::string text = error.what();
+    if (text.find(temp) == std::string::npos) throw;
+    for (std::size_t at; (at = text.find(temp)) != std::string::npos;)
+      text.replace(at, temp.size(), path);
+    throw std::runtime_error(text);
   } catch (...) {
     DeleteFileCode(temp);
     throw;
@@ -27,6 +37,7 @@ void WriteNewFile(const std::string& path, const std::function<void(const std::s
 }
 
 void ChangePak(const std::string& path, const std::function<void(cPakFile&)>& change) {
+  OpenPak(path);  // a clear message for a file that is no pak
   std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   WriteNewFile(path, [&](const std::string& temp) {
     WriteTempFile(temp, [&](cFile& file) {

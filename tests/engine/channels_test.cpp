@@ -6,8 +6,8 @@
 #include "engine/vistle_manager.h"
 #include "fakes/fake_notify.h"
 #include "fakes/fake_system_query.h"
-#include "manager/manager_fixture.h"
-#include "manager/test_player.h"
+#include "engine/manager_fixture.h"
+#include "engine/test_player.h"
 
 namespace {
 

@@ -8,6 +8,8 @@ class TempFolder {
   ~TempFolder();
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // Removes everything inside, so a test that starts its fixture over starts from nothing.
+  void Empty() const;
 
  private:
   std::string path_;

@@ -8,8 +8,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "support/wait_until.h"
 
 // An HTTP server on 127.0.0.1 at a free port, run by the test itself. Handlers that stall wait
 // on Hold() until the test ends or calls Release().
@@ -21,12 +24,14 @@ class TestServer {
     server.stop();
     if (thread_.joinable()) thread_.join();
   }
-  // Call after the routes are set.
+  // Call after the routes are set. Throws when the loop has not started within ten seconds.
   void Start() {
     // The socket already listens, so requests made before the loop runs just wait.
     thread_ = std::thread([this] { server.listen_after_bind(); });
     // stop() does nothing until the loop runs, so the destructor needs it running.
-    while (!server.is_running()) std::this_thread::yield();
+    if (!WaitUntil([this] { return server.is_running(); })) {
+      throw std::runtime_error("the test server did not start");
+    }
   }
   std::string Address(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;

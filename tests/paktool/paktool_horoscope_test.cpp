@@ -1,10 +1,11 @@
+// paktool horoscope: horoscope paks built from reading sources.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "engine/horoscope_data.h"
-#include "foundation/temp_folder.h"
+#include "support/temp_folder.h"
 #include "paktool/commands.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(PaktoolHoroscopeTest, SourcesRoundTripThroughTheDataFile) {
   const std::string out = dir_.File("horoscope.dat");
   ASSERT_EQ(Run({"horoscope", out, dir_.File("winter.txt"), dir_.File("summer.txt")}), 0)
       << err_.str();
-  EXPECT_EQ(out_.str(), "4 readings\n");
+  EXPECT_EQ(out_.str(), "wrote " + out + ": 4 readings\n");
   EXPECT_EQ(ReadHoroscopeReading(out, 1, 1, 0), "A new calendar, the same you: start small.");
   EXPECT_EQ(ReadHoroscopeReading(out, 2, 29, 11), "Leap day readings serve leap years only.");
   EXPECT_EQ(ReadHoroscopeReading(out, 12, 31, 9), "Look back kindly on the year.");

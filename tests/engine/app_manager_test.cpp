@@ -6,8 +6,8 @@
 #include "fakes/fake_system_query.h"
 #include "foundation/file_finder.h"
 #include "foundation/registry_store.h"
-#include "manager/manager_fixture.h"
-#include "manager/test_player.h"
+#include "engine/manager_fixture.h"
+#include "engine/test_player.h"
 
 namespace {
 

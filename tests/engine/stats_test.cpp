@@ -7,7 +7,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_system_query.h"
 #include "foundation/date_time.h"
-#include "manager/manager_fixture.h"
+#include "engine/manager_fixture.h"
 
 namespace {
 

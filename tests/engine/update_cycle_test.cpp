@@ -11,10 +11,10 @@
 #include "fakes/fake_notify.h"
 #include "fakes/fake_system_query.h"
 #include "foundation/date_time.h"
-#include "manager/manager_fixture.h"
-#include "temp_folder.h"
-#include "test_server.h"
-#include "wait_until.h"
+#include "engine/manager_fixture.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+#include "support/wait_until.h"
 
 namespace {
 

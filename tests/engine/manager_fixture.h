@@ -1,12 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,8 @@
 #include "pak/pak_vistle.h"
 #include "pak/pak_vistle_file.h"
 #include "settings/vistle_settings_app.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 // What a test record looks like; everything else stays as NewRecord makes it.
 struct TestRecord {
@@ -38,14 +39,10 @@ struct TestRecord {
 class ManagerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("manager_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
     for (const char* sub : {"registry", "content", "download"}) {
       std::filesystem::create_directories(folder_ / sub);
     }
-    ::setenv("SAVERHOST_REGISTRY_DIR", (folder_ / "registry").c_str(), 1);
+    registryDir_.emplace("SAVERHOST_REGISTRY_DIR", (folder_ / "registry").string());
     const std::string saver = Path("saver.pak");
     {
       cPakFile_Saver pak(saver, false, 0, PAK_COMPRESSION_ZLIB, PAK_READ_WRITE);
@@ -59,13 +56,15 @@ class ManagerFixture : public ::testing::Test {
     settings_->vistleDir = Path("content");
     settings_->downloadDir = Path("download");
     // Until a line goes to the download log, which sends the program log back to its default.
-    SetLogFile(Path("program.log"), false);
+    log_.emplace(Path("program.log"));
     NewDataPak(settings_->opsFile);
     AddCategory(settings_->opsFile, 0);
   }
   void TearDown() override {
     settings_.reset();
-    std::filesystem::remove_all(folder_);
+    log_.reset();
+    registryDir_.reset();
+    temp_.Empty();
   }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
@@ -168,6 +167,9 @@ class ManagerFixture : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path folder_;
+  TempFolder temp_;
+  const std::filesystem::path folder_{temp_.path()};
+  std::optional<ScopedEnv> registryDir_;
+  std::optional<ScopedLogFile> log_;
   std::unique_ptr<cVistleSettings_App> settings_;
 };

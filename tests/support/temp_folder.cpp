@@ -1,4 +1,5 @@
-#include "temp_folder.h"
+// Temporary folders made with mkdtemp under $TMPDIR, and whole-file reads and writes for tests.
+#include "support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,13 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::Empty() const {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {
+    std::filesystem::remove_all(entry.path(), ec);
+  }
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -1,3 +1,4 @@
+// The paktool subcommands end to end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,10 +8,27 @@
 #include "pak/pak_saver.h"
 #include "pak/pak_vistle.h"
 #include "pak/pak_vistle_file.h"
-#include "pak_test_util.h"
+#include "pak/pak_test_util.h"
 #include "paktool/commands.h"
+#include "support/scoped_env.h"
 
 namespace {
+
+// Pictures as far as paktool looks at them: the bytes that their type starts with.
+std::vector<std::uint8_t> BmpLike(std::size_t size) {
+  std::vector<std::uint8_t> bytes = NoiseBytes(size);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  return bytes;
+}
+
+std::vector<std::uint8_t> JpegLike(std::size_t size) {
+  std::vector<std::uint8_t> bytes = NoiseBytes(size);
+  bytes[0] = 0xFF;
+  bytes[1] = 0xD8;
+  bytes[2] = 0xFF;
+  return bytes;
+}
 
 class PaktoolTest : public ::testing::Test {
  protected:
@@ -76,10 +94,10 @@ TEST_F(PaktoolTest, BadInputFailsAndChangesNothing) {
       {{"put", pak, "PSTR", "1", "--file", File("missing")}, 1, "missing"},
       {{"put", File("none.pak"), "PSTR", "1", "--text", "x"}, 1, "none.pak"},
       {{"delete", pak, "PSTR", "3"}, 1, "no chunk PSTR 3"},
-      {{"get", pak, "PSTR", "3"}, 1, "Pak not found."},
+      {{"get", pak, "PSTR", "3"}, 1, "no chunk PSTR 3 in " + pak},
       {{"create", File("b.pak"), "--compression", "1"}, 2, "compression is 0 or 2"},
       {{"create", File("b.pak"), "--bogus"}, 2, "unknown option --bogus"},
-      {{"list", File("manifest.json")}, 1, "The file is missing or corrupt."},
+      {{"list", File("manifest.json")}, 1, "manifest.json: not a pak file"},
       {{"reg", "export", "HKEY_NOWHERE\\x"}, 2, "root"},
       {{"brand", File("no-program"), File("manifest.json")}, 1, "no such program"},
   };
@@ -94,7 +112,7 @@ TEST_F(PaktoolTest, BadInputFailsAndChangesNothing) {
 
 TEST_F(PaktoolTest, ModuleFromManifest) {
   WriteAll(File("movie.html"), Bytes("<html>movie</html>"));
-  WriteAll(File("logo.bmp"), NoiseBytes(64));
+  WriteAll(File("logo.bmp"), BmpLike(64));
   WriteAll(File("module.json"), Bytes(R"({
     "text": "Daily horoscope",
     "files": [{"path": "movie.html"}, {"path": "logo.bmp", "name": "asset.bmp"}],
@@ -116,7 +134,7 @@ TEST_F(PaktoolTest, ModuleFromManifest) {
   EXPECT_EQ(second.Name(), "asset.bmp");
   std::filesystem::create_directory(File("out"));
   second.Extract(File("out"));
-  EXPECT_EQ(ReadAll(File("out/asset.bmp")), NoiseBytes(64));
+  EXPECT_EQ(ReadAll(File("out/asset.bmp")), BmpLike(64));
   cPakImage picture(&pak, true, module.Header().pictureIndex);
   EXPECT_EQ(picture.FileName().str(), "logo.bmp");
   EXPECT_EQ(picture.Record().imageType, 1);
@@ -144,7 +162,7 @@ TEST_F(PaktoolTest, BrandedProgramStillRunsAndOpensItsPak) {
   std::string program = File("saverhost");
   std::filesystem::copy_file(DETACHER_PATH, program);
   const auto image = ReadAll(program);
-  WriteAll(File("preview.jpg"), NoiseBytes(2000));
+  WriteAll(File("preview.jpg"), JpegLike(2000));
   WriteAll(File("brand.json"), Bytes(R"({
     "title": "Daily Stars", "company": "Maker",
     "preview": {"path": "preview.jpg"},
@@ -174,7 +192,7 @@ TEST_F(PaktoolTest, BrandedProgramStillRunsAndOpensItsPak) {
 }
 
 TEST_F(PaktoolTest, RegistryImportAndExport) {
-  setenv("SAVERHOST_REGISTRY_DIR", File("registry").c_str(), 1);
+  ScopedEnv registryDir("SAVERHOST_REGISTRY_DIR", File("registry"));
   WriteAll(File("install.reg"), Bytes("Windows Registry Editor Version 5.00\r\n\r\n"
                                       "[HKEY_LOCAL_MACHINE\\Software\\Maker\\Saver]\r\n"
                                       "\"opsFile\"=\"/var/lib/saver/index.pak\"\r\n"
@@ -186,7 +204,6 @@ TEST_F(PaktoolTest, RegistryImportAndExport) {
   EXPECT_EQ(Run({"reg", "export", "HKEY_LOCAL_MACHINE\\Software\\Other"}), 1);
   WriteAll(File("bad.reg"), Bytes("garbage\n"));
   EXPECT_EQ(Run({"reg", "import", File("bad.reg")}), 1);
-  unsetenv("SAVERHOST_REGISTRY_DIR");
 }
 
 }  // namespace

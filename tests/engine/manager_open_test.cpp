@@ -14,7 +14,7 @@
 #include "fakes/fake_clock.h"
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
-#include "manager/manager_fixture.h"
+#include "engine/manager_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
+// Data paks and sync files that paktool builds from manifests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "engine/pak_sync.h"
 #include "foundation/date_time.h"
 #include "paktool/commands.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ T Copy(T value) {
 
 class IndexManifestTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("index_manifest_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // Runs paktool COMMAND OUT MANIFEST with `manifest` as the manifest's text.
@@ -40,7 +33,8 @@ class IndexManifestTest : public ::testing::Test {
     return paktool::RunPaktool({command, out, Path("manifest.json")}, printed, errors_);
   }
 
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_{temp_.path()};
   std::ostringstream errors_;
 };
 
@@ -135,7 +129,7 @@ TEST_F(IndexManifestTest, DataManifestSetsEveryFieldOfTheDataPak) {
 
 TEST_F(IndexManifestTest, SyncManifestBuildsASyncFile) {
   const char* manifest = R"({
-    "editions": [{"edition": 0, "syncInterval": 30}],
+    "editions": [{"edition": 0, "syncUrl": "http://127.0.0.1/vistle.syn", "syncInterval": 30}],
     "categories": [{"id": 1, "first": "One"}],
     "records": [{"id": 4, "name": "Served", "installedVersion": 2, "flags": ["available"]}]
   })";
@@ -156,21 +150,22 @@ TEST_F(IndexManifestTest, MistakesNameTheEntryAndLeaveTheOutputAlone) {
     const char* message;
   } cases[] = {
       {"data", R"({"records": [{"id": 1}, {"id": 2, "flag": 1}]})",
-       "records[1]: unknown field 'flag'"},
+       "records[1].flag: unknown field"},
       {"data", R"({"records": [{"id": 1, "flags": ["enable"]}]})",
-       "records[0]: 'flags' has no flag \"enable\""},
-      {"data", R"({"records": [{"id": 1, "kind": "main"}]})", "records[0]: 'kind' has no value"},
-      {"data", R"({"records": [{"id": -1}]})", "records[0]: 'id' must be"},
-      {"data", R"({"records": [{"name": "x"}]})", "records[0]: needs an 'id'"},
+       "records[0].flags: has no flag \"enable\""},
+      {"data", R"({"records": [{"id": 1, "kind": "main"}]})", "records[0].kind: has no value"},
+      {"data", R"({"records": [{"id": -1}]})", "records[0].id: must be"},
+      {"data", R"({"records": [{"name": "x"}]})", "records[0].id: is needed"},
       {"data", R"({"records": [{"id": 1, "endTime": "2020-13-01"}]})",
-       "records[0]: 'endTime' is not a time"},
-      {"data", R"({"records": [{"id": 1, "duration": 4294967296}]})", "'duration' must be"},
-      {"data", R"({"editions": [{"edition": 32}]})", "editions[0]: 'edition' must be"},
+       "records[0].endTime: is not a time"},
+      {"data", R"({"records": [{"id": 1, "duration": 4294967296}]})",
+       "records[0].duration: must be"},
+      {"data", R"({"editions": [{"edition": 32}]})", "editions[0].edition: must be"},
       {"data", R"({"editions": [{"edition": 0, "channels": [{"channel": 0, "rect": [1, 2]}]}]})",
-       "editions[0]: channels[0]: 'rect' must be"},
-      {"data", R"({"categories": [{"id": 1, "first": 5}]})", "categories[0]: 'first' must be"},
-      {"data", R"({"record": []})", "unknown field 'record'"},
-      {"sync", R"({"ops": {"edition": 1}})", "unknown field 'ops'"},
+       "editions[0].channels[0].rect: must be"},
+      {"data", R"({"categories": [{"id": 1, "first": 5}]})", "categories[0].first: must be"},
+      {"data", R"({"record": []})", "record: unknown field"},
+      {"sync", R"({"ops": {"edition": 1}})", "ops: unknown field"},
       {"data", R"({"records": [)", "not valid JSON"},
   };
   for (const Case& c : cases) {
