@@ -23,6 +23,7 @@ enum VirtualKey : unsigned {
   kVkDown = 0x28,
   kVkInsert = 0x2D,
   kVkDelete = 0x2E,
+  kVkNumpad0 = 0x60,  // to 0x69
   kVkF1 = 0x70,
   kVkF24 = 0x87,
 };

@@ -1,32 +1,34 @@
-// The program's player factory: a player for each kind, or a message naming the missing one.
+// Creates the player of each kind for the manager.
 #include "players/player_factory_standard.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "engine/vistle_player.h"
+#include "players/vistle_player_flash.h"
+#include "players/vistle_player_horoscope.h"
+#include "players/vistle_player_internet_explorer.h"
+#include "players/vistle_player_native.h"
 
-namespace {
-
-const char* PlayerName(PlayerKind kind) {
+std::unique_ptr<cVistlePlayer> cPlayerFactory_Standard::Create(PlayerKind kind,
+                                                               std::int32_t channel,
+                                                               cVistleIndex& index,
+                                                               std::int32_t finishCode,
+                                                               platform::NotifyTarget* hostWindow,
+                                                               platform::Control* parentControl) {
   switch (kind) {
     case PlayerKind::Native:
-      return "The picture and text player";
+      return std::make_unique<cVistlePlayer_Native>(channel, index, finishCode, hostWindow,
+                                                    parentControl);
     case PlayerKind::Flash:
-      return "The movie player";
+      return std::make_unique<cVistlePlayer_Flash>(channel, index, finishCode, hostWindow,
+                                                   parentControl);
     case PlayerKind::InternetExplorer:
-      return "The web page player";
+      return std::make_unique<cVistlePlayer_InternetExplorer>(channel, index, finishCode,
+                                                              hostWindow, parentControl);
     case PlayerKind::Horoscope:
-      return "The horoscope player";
+      return std::make_unique<cVistlePlayer_Horoscope>(channel, index, finishCode, hostWindow,
+                                                       parentControl);
   }
-  return "This player";
-}
-
-}  // namespace
-
-std::unique_ptr<cVistlePlayer> cPlayerFactory_Standard::Create(PlayerKind kind, std::int32_t,
-                                                               cVistleIndex&, std::int32_t,
-                                                               platform::NotifyTarget*,
-                                                               platform::Control*) {
-  throw std::runtime_error(std::string(PlayerName(kind)) + " is not available in this build.");
+  throw std::runtime_error("Unknown player type: " +
+                           std::to_string(static_cast<std::uint32_t>(kind)));
 }

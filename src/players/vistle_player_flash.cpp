@@ -130,7 +130,7 @@ bool cVistlePlayer_Flash::CheckRequirements(VistleRecord* record) {
 }
 
 std::string cVistlePlayer_Flash::GetRequirementMessage(VistleRecord* record) {
-  const std::uint32_t required = record ? record->data.requiredVersion : kDefaultRequiredVersion;
+  const std::uint32_t required = record ? std::uint32_t{record->data.requiredVersion} : kDefaultRequiredVersion;
   std::string message = std::string("This screensaver requires ") + kMovieRuntimeName +
                         " version " + std::to_string(required) + " or better. Download the " +
                         kMovieRuntimeName + " from " + kProjectAddress + ". ";
@@ -171,5 +171,5 @@ void cVistlePlayer_Flash::OnEndTimer() {
 
 std::uint32_t cVistlePlayer_Flash::CurrentEdition() {
   auto* ops = dynamic_cast<cPakOps*>(&index_);
-  return ops ? ops->GetOps().Record().edition : 0;
+  return ops ? static_cast<std::uint32_t>(ops->GetOps().Edition()) : 0;
 }

@@ -99,7 +99,7 @@ bool cVistlePlayer_InternetExplorer::CheckRequirements(VistleRecord* record) {
 }
 
 std::string cVistlePlayer_InternetExplorer::GetRequirementMessage(VistleRecord* record) {
-  const std::uint32_t required = record ? record->data.requiredVersion : kDefaultRequiredVersion;
+  const std::uint32_t required = record ? std::uint32_t{record->data.requiredVersion} : kDefaultRequiredVersion;
   return std::string("This screensaver requires ") + kWebEngineName + " version " +
          std::to_string(required) + " or better. ";
 }

@@ -9,6 +9,11 @@ namespace {
 
 class FlashPlayerTest : public PlayersFixture {
  protected:
+  // The player goes before the index it reads.
+  void TearDown() override {
+    player_.reset();
+    PlayersFixture::TearDown();
+  }
   void SetUp() override {
     PlayersFixture::SetUp();
     // Main 1 plays on base 10; main 2 has no base.

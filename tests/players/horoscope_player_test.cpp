@@ -27,6 +27,11 @@ void PutInt32(std::string& bytes, std::size_t at, std::int32_t value) {
 
 class HoroscopePlayerTest : public PlayersFixture {
  protected:
+  // The player goes before the index it reads.
+  void TearDown() override {
+    player_.reset();
+    PlayersFixture::TearDown();
+  }
   void SetUp() override {
     PlayersFixture::SetUp();
     settings_->sign = 4;

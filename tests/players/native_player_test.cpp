@@ -30,6 +30,11 @@ std::string Bitmap(int width, int height) {
 
 class NativePlayerTest : public PlayersFixture {
  protected:
+  // The player goes before the index it reads.
+  void TearDown() override {
+    player_.reset();
+    PlayersFixture::TearDown();
+  }
   cVistlePlayer_Native& NewPlayer(platform::NotifyTarget* host) {
     player_ = std::make_unique<cVistlePlayer_Native>(1, Index(), 3, host, &parent_);
     return *player_;

@@ -7,7 +7,6 @@
 #include "foundation/file_finder.h"
 #include "engine/manager_fixture.h"
 #include "engine/test_player.h"
-#include "players/player_factory_standard.h"
 
 namespace {
 
@@ -131,12 +130,6 @@ TEST_F(PlayerTest, TheEndIsPostedOnlyWithAHostAndAFinishCode) {
       EXPECT_EQ(posted->second, 5);
     }
   }
-}
-
-TEST_F(PlayerTest, TheStandardFactoryNamesThePlayerItCannotCreateYet) {
-  cPlayerFactory_Standard factory;
-  EXPECT_EQ(Error([&] { factory.Create(PlayerKind::Flash, 0, *index_, 3, &host_, nullptr); }),
-            "The movie player is not available in this build.");
 }
 
 }  // namespace

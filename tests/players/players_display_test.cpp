@@ -182,7 +182,7 @@ TEST_F(PlayersOnScreen, AFollowedLinkIsCancelledAndHandedToTheDefaultBrowser) {
   })) << "the default browser was not started";
   EXPECT_EQ(opened, "http://followed.invalid/page");
   Index().FlushCounters();
-  EXPECT_EQ(Index().LoadRecord(1)->data.totalClicks, 2u);
+  EXPECT_EQ(Copy(Index().LoadRecord(1)->data.totalClicks), 2u);
   std::ifstream in(OpenedRecord());
   const std::string all{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(all, "http://followed.invalid/page\n");

@@ -10,6 +10,11 @@ namespace {
 
 class WebPlayerTest : public PlayersFixture {
  protected:
+  // The player goes before the index it reads.
+  void TearDown() override {
+    player_.reset();
+    PlayersFixture::TearDown();
+  }
   void SetUp() override {
     PlayersFixture::SetUp();
     AddModule(1, "Page", {{{"page one.html", "<a href='https://example.org/'>x</a>"}}},

@@ -35,6 +35,33 @@ const std::unordered_map<unsigned, unsigned>& NamedKeys() {
       {GDK_KEY_Control_R, kVkControl},
       {GDK_KEY_Alt_L, kVkMenu},
       {GDK_KEY_Alt_R, kVkMenu},
+      {GDK_KEY_Caps_Lock, 0x14},
+      {GDK_KEY_Super_L, 0x5B},
+      {GDK_KEY_Super_R, 0x5C},
+      {GDK_KEY_Menu, 0x5D},
+      // The punctuation keys of a US layout, by their unshifted and shifted symbols.
+      {GDK_KEY_semicolon, 0xBA},
+      {GDK_KEY_colon, 0xBA},
+      {GDK_KEY_equal, 0xBB},
+      {GDK_KEY_plus, 0xBB},
+      {GDK_KEY_comma, 0xBC},
+      {GDK_KEY_less, 0xBC},
+      {GDK_KEY_minus, 0xBD},
+      {GDK_KEY_underscore, 0xBD},
+      {GDK_KEY_period, 0xBE},
+      {GDK_KEY_greater, 0xBE},
+      {GDK_KEY_slash, 0xBF},
+      {GDK_KEY_question, 0xBF},
+      {GDK_KEY_grave, 0xC0},
+      {GDK_KEY_asciitilde, 0xC0},
+      {GDK_KEY_bracketleft, 0xDB},
+      {GDK_KEY_braceleft, 0xDB},
+      {GDK_KEY_backslash, 0xDC},
+      {GDK_KEY_bar, 0xDC},
+      {GDK_KEY_bracketright, 0xDD},
+      {GDK_KEY_braceright, 0xDD},
+      {GDK_KEY_apostrophe, 0xDE},
+      {GDK_KEY_quotedbl, 0xDE},
   };
   return keys;
 }
@@ -46,6 +73,7 @@ unsigned VirtualKeyFromKeyval(unsigned keyval) {
   if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return 'A' + (keyval - GDK_KEY_A);
   if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return '0' + (keyval - GDK_KEY_0);
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return kVkF1 + (keyval - GDK_KEY_F1);
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return kVkNumpad0 + (keyval - GDK_KEY_KP_0);
   auto named = NamedKeys().find(keyval);
   return named == NamedKeys().end() ? 0 : named->second;
 }

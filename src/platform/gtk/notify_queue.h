@@ -24,7 +24,7 @@ class NotifyQueue : public NotifyTarget {
   NotifyQueue& operator=(const NotifyQueue&) = delete;
 
   void Post(int code, std::intptr_t arg) override;
-  // UI thread only.
+  // UI thread only. Notifications that come due while there is no handler are dropped.
   void SetHandler(Handler handler);
 
  private:

@@ -4,6 +4,7 @@
 #include <gtkmm/main.h>
 
 #include "platform/gtk/app_loop.h"
+#include "platform/gtk/busy_cursor_gtk.h"
 #include "platform/gtk/button_gtk.h"
 #include "platform/gtk/check_box_gtk.h"
 #include "platform/gtk/check_list_box_gtk.h"
@@ -75,6 +76,10 @@ std::unique_ptr<Toolkit> OpenToolkit() {
 
 std::unique_ptr<MessageBoxes> CreateMessageBoxes(Application& app) {
   return std::make_unique<MessageBoxesGtk>(app);
+}
+
+std::unique_ptr<Cursor> CreateBusyCursor() {
+  return std::make_unique<BusyCursorGtk>();
 }
 
 }  // namespace platform::gtk

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "platform/toolkit.h"
 
@@ -12,5 +13,7 @@ namespace platform::gtk {
 std::unique_ptr<Toolkit> OpenToolkit();
 // Message boxes titled with the application's title unless given a caption.
 std::unique_ptr<MessageBoxes> CreateMessageBoxes(Application& app);
+// The busy pointer over all of the program's windows.
+std::unique_ptr<Cursor> CreateBusyCursor();
 
 }  // namespace platform::gtk

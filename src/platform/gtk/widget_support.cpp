@@ -44,9 +44,21 @@ const char* CursorName(PointerShape shape) {
   return nullptr;
 }
 
+constexpr const char* kOwnPointer = "saverhost-own-pointer";
+
 }  // namespace
 
+PointerShape OwnPointer(Gtk::Widget& widget) {
+  return static_cast<PointerShape>(
+      GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget.gobj()), kOwnPointer)));
+}
+
 void ApplyPointer(Gtk::Widget& widget, PointerShape shape) {
+  g_object_set_data(G_OBJECT(widget.gobj()), kOwnPointer, GINT_TO_POINTER(static_cast<int>(shape)));
+  ShowPointer(widget, shape);
+}
+
+void ShowPointer(Gtk::Widget& widget, PointerShape shape) {
   Glib::RefPtr<Gdk::Window> window = widget.get_window();
   if (!window) return;
   const char* name = CursorName(shape);
