@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "movie_host.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a pak and walks everything a reader can reach: the listing, every
 // chunk, the typed records, extraction, and a write with compaction at close. Each input is
 // tried as it is and also as damage (position, byte pairs) done to a sound pak that holds every
-// record type, so the deep paths are reached without a seed corpus.
+// record type, so the deep paths are reached even without a seed corpus (scripts/test also gives
+// it real paks from fuzz/make_seeds, and a -max_len that lets raw inputs grow past a whole pak).
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/own_files.h"
 #include "engine/vistle_index.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "settings/vistle_settings.h"
 
 namespace {
 
@@ -26,12 +28,19 @@ void CopyTexts(VistleRecord& to, const VistleRecord& from) {
   to.fileName.text = from.fileName.text;
 }
 
-// The module file is joined to the content folder, so a server's name must name a file there.
+// The module file is joined to the content folder, so a server's name must name a file there,
+// and not one the program keeps there itself.
 bool AcceptsFileName(const VistleRecord& server) {
   const std::string& name = server.fileName.str();
-  if (IsBareFileName(name)) return true;
-  LogMessage(LOG_ERROR, "Refused index: %s (file name \"%s\" is not a bare name)",
-             server.name.str(), name);
+  const char* problem = !IsBareFileName(name) ? "is not a bare name"
+                        : IsOwnFileName(name) ? "names one of the program's own files"
+                                              : nullptr;
+  if (!problem) return true;
+  const std::string line = "Refused index: " + server.name.str() + " (file name \"" + name +
+                           "\" " + problem + ")";
+  LogMessage(LOG_ERROR, "%s", line);
+  if (const cVistleSettings* settings = GetVistleSettings(); settings && !settings->logFile.empty())
+    LogToFile(LOG_ERROR, settings->logFile, line.c_str());
   return false;
 }
 

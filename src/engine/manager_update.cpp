@@ -2,7 +2,9 @@
 // one transfer at a time on the transfer thread. Every operation here runs on the UI thread; a
 // finished transfer comes back through OnTransferDone.
 #include "engine/vistle_manager.h"
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/file_finder.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
@@ -105,22 +107,45 @@ void cVistleManager::OnModuleDownloaded(std::int32_t result) {
   VistleRecord& record = *currentDownload_;
   record.data.downloadResult = static_cast<std::uint32_t>(result);
   if (result == 0) {
-    const std::string target = ModuleFilePath(record);
-    if (FileExists(target)) DeleteFileCode(target);
-    if (std::uint32_t code = CopyFileCode(transferPath_, target); code == 0) {
+    if (std::uint32_t code = InstallModule(record); code == 0) {
       record.data.flags = (record.data.flags & ~FLAG_SCHEDULED) | FLAG_INSTALLED;
       record.data.installedVersion = record.data.latestVersion;
       DeleteFileCode(transferPath_);
       changed_ = true;
     } else {
-      // The download stays in the download folder; the record stays scheduled.
+      // The old module file stays; the record stays scheduled and is fetched again next time.
       record.data.downloadResult = code;
-      CycleFailed(record.name.str() + ": " + ErrorText(code) + " " + target,
-                  record.name.str() + " could not be installed: " + ErrorText(code) + " " + target);
+      // InstallModule logged why; the cycle is reported as failed.
+      cycleFailures_.push_back(record.name.str() + " could not be installed: " + ErrorText(code) +
+                               " " + ModuleFilePath(record));
     }
   }
   index_->SaveRecord(record);
   currentDownload_.reset();
+}
+
+// Puts the downloaded file in place of the module file in one rename, once it opens as a pak:
+// a server (or a captive portal) answering with a web page must not replace a working module.
+// 0, or the code of the failure, which is logged.
+std::uint32_t cVistleManager::InstallModule(const VistleRecord& record) {
+  const std::string target = ModuleFilePath(record);
+  try {
+    cPakFile(transferPath_, true).Close();
+  } catch (const std::runtime_error& e) {
+    Log(LOG_ERROR, record.name.str() + ": the download is not a module file (" + e.what() + ").");
+    DeleteFileCode(transferPath_);
+    return ERR_BAD_FORMAT;
+  }
+  try {
+    CopyFileAtomically(transferPath_, target);  // the download stays when this fails
+    return 0;
+  } catch (const cFileError& e) {
+    Log(LOG_ERROR, record.name.str() + ": " + e.what());
+    return e.Code();
+  } catch (const std::runtime_error& e) {
+    Log(LOG_ERROR, record.name.str() + ": " + e.what());
+    return ERR_WRITE;
+  }
 }
 
 void cVistleManager::EndDownloads() {

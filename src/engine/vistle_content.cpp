@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/own_files.h"
 #include "foundation/paths.h"
 #include "settings/vistle_settings.h"
 
@@ -41,7 +42,11 @@ void cVistleContent::ExtractFiles() {
 void cVistleContent::ExtractFile(int i) {
   const auto count = static_cast<std::size_t>(std::max(module_->FileCount(), 0));
   if (files_.size() < count) files_.resize(count);
-  files_.at(i) = std::make_unique<cPakVistleFile>(&*pak_, true, i + 1);
+  auto file = std::make_unique<cPakVistleFile>(&*pak_, true, i + 1);
+  // Extraction writes over a file of the same name: never over the data pak or its kin.
+  if (IsOwnFileName(file->Name()))
+    throw std::runtime_error("Refused file name from pak: '" + file->Name() + "'");
+  files_.at(i) = std::move(file);
   files_[i]->Extract(folder_);
 }
 

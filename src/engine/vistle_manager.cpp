@@ -3,12 +3,13 @@
 
 #include <stdexcept>
 
+#include "engine/own_files.h"
+#include "engine/vistle_player.h"
+#include "foundation/atomic_file.h"
 #include "foundation/date_time.h"
 #include "foundation/file_finder.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
-#include "pak/whole_file.h"
-#include "engine/vistle_player.h"
 #include "settings/vistle_settings.h"
 
 namespace {
@@ -100,8 +101,10 @@ std::unique_ptr<cPakOps> cVistleManager::CreateIndex() {
 // the middle of a sync) is replaced by it, so at most that run's changes are lost.
 void cVistleManager::KeepLastGoodCopy() {
   const std::string& path = Settings().opsFile;
-  if (!ReplaceWithCopy(path, path + kLastGoodSuffix)) {
-    LogMessage(LOG_ERROR, "Unable to keep a copy of the data file %s.", path);
+  try {
+    CopyFileAtomically(path, path + kLastGoodSuffix);
+  } catch (const std::runtime_error& e) {
+    LogMessage(LOG_ERROR, "Unable to keep a copy of the data file %s: %s", path, e.what());
   }
 }
 
@@ -110,7 +113,13 @@ bool cVistleManager::RestoreLastGoodCopy() {
   const std::string copy = path + kLastGoodSuffix;
   // A missing data pak is not damage: nothing was lost that the copy could give back.
   if (!FileExists(path) || !FileExists(copy)) return false;
-  return ReplaceWithCopy(copy, path);
+  try {
+    CopyFileAtomically(copy, path);
+    return true;
+  } catch (const std::runtime_error& e) {
+    LogMessage(LOG_ERROR, "Unable to restore the data file %s: %s", path, e.what());
+    return false;
+  }
 }
 
 void cVistleManager::TrimDownloadLog() {
@@ -147,7 +156,7 @@ RecordList cVistleManager::ListAllRecords() {
 
 std::string cVistleManager::ModuleFilePath(const VistleRecord& record) {
   const std::string& name = record.fileName.str();
-  if (!IsBareFileName(name)) {
+  if (!IsBareFileName(name) || IsOwnFileName(name)) {
     Log(LOG_ERROR, record.name.str() + ": refused file name \"" + name + "\".");
     return {};
   }

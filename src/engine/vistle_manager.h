@@ -142,6 +142,7 @@ class cVistleManager {
   void CycleFailed(const std::string& logText, const std::string& userText);
   // The module file of a record inside the content folder; empty for a name that is not bare.
   std::string ModuleFilePath(const VistleRecord& record);
+  std::uint32_t InstallModule(const VistleRecord& record);
   // Marks the downloadable records of one kind for download; -1: no maximum.
   void Schedule(int kind, std::int32_t maximum);
   void WithdrawMissing(cVistleIndex& sync, bool& changed);

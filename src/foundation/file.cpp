@@ -6,21 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
 #include <vector>
 
 #include "foundation/errors.h"
 
-namespace {
-
-[[noreturn]] void ThrowLastError() {
-  throw std::runtime_error(LastErrorText());
+void ThrowLastError(const std::string& path) {
+  std::uint32_t code = LastErrorCode();
+  throw cFileError(code, path.empty() ? ErrorText(code) : ErrorText(code) + " " + path);
 }
-[[noreturn]] void ThrowLastError(const std::string& path) {
-  throw std::runtime_error(LastErrorText() + " " + path);
-}
-
-}  // namespace
 
 void cFile::Open(const std::string& path, std::uint32_t access, std::uint32_t) {
   Close();
@@ -35,6 +28,15 @@ void cFile::Create(const std::string& path, std::uint32_t, std::uint32_t) {
   errno = 0;
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) ThrowLastError(path);
+}
+
+bool cFile::CreateNew(const std::string& path) {
+  Close();
+  errno = 0;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd_ < 0 && errno == EEXIST) return false;
+  if (fd_ < 0) ThrowLastError(path);
+  return true;
 }
 
 int cFile::Close() {
@@ -52,7 +54,7 @@ void cFile::Read(void* buffer, std::uint32_t count) {
     ssize_t n = ::read(fd_, out + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ThrowLastError();
-    if (n == 0) throw std::runtime_error(ErrorText(ERR_EOF));
+    if (n == 0) throw cFileError(ERR_EOF, ErrorText(ERR_EOF));
     done += static_cast<std::uint32_t>(n);
   }
 }
@@ -90,6 +92,10 @@ std::uint32_t cFile::GetSize() {
   struct stat info {};
   errno = 0;
   if (::fstat(fd_, &info) != 0) ThrowLastError();
+  if (static_cast<std::uint64_t>(info.st_size) > UINT32_MAX) {
+    errno = EFBIG;
+    ThrowLastError();
+  }
   return static_cast<std::uint32_t>(info.st_size);
 }
 
@@ -107,4 +113,19 @@ void CopyFileBytes(cFile& source, cFile& target, std::uint32_t count) {
     target.Write(buffer.data(), piece);
     count -= piece;
   }
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  cFile file;
+  file.Open(path, GENERIC_READ, FILE_SHARE_READ);
+  cFileCloser closer(file);
+  std::uint32_t size = 0;
+  try {
+    size = file.GetSize();
+  } catch (const cFileError& e) {
+    throw cFileError(e.Code(), std::string(e.what()) + " " + path);
+  }
+  std::vector<std::uint8_t> bytes(size);
+  file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  return bytes;
 }

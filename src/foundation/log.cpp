@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
@@ -160,7 +161,10 @@ std::string LogPathFor(const std::string& program) {
 
 void LogToFile(std::uint32_t level, const std::string& path, const char* text) {
   SetLogLevel(level, true);
-  std::string line = LinePrefix(level) + (text ? text : "") + "\n";
+  std::string body = text ? text : "";
+  // Names from a server or a pak reach this log: a line break in one must not forge a line.
+  std::replace_if(body.begin(), body.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::string line = LinePrefix(level) + body + "\n";
   // One lock for the whole switch, so a line of another thread never lands in `path`.
   std::lock_guard guard(log_lock);
   AppendLine(path, line);

@@ -60,5 +60,6 @@ std::string UseDefaultLogFile(bool keep);
 std::string DefaultLogPath();
 // The log path for a program file: its name with the extension replaced by ".log".
 std::string LogPathFor(const std::string& program);
-// Writes one message to another log file, then returns to the default log.
+// Writes one message to another log file as one line (line breaks in it become blanks), then
+// returns to the default log.
 void LogToFile(std::uint32_t level, const std::string& path, const char* text);

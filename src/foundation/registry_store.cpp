@@ -1,19 +1,26 @@
-// The registry store: one regedit-format file per root, read and written under a lock.
+// The registry as one regedit-format text file per root, written atomically under a lock.
 #include "foundation/registry_store.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 
@@ -137,19 +144,17 @@ class RootLock {
   int fd_;
 };
 
-// Writes `text` to a temporary file beside `path`, flushes it, and renames it over `path`.
+// Replaces the root's file with `text`; 0 or the error code.
 std::uint32_t ReplaceFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp." + std::to_string(getpid());
-  errno = 0;
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return LastErrorCode();
-  bool ok =
-      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  std::uint32_t code = ok ? 0 : LastErrorCode();
-  close(fd);
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) code = LastErrorCode();
-  if (code != 0) unlink(temp.c_str());
-  return code;
+  try {
+    WriteFileAtomically(path, [&](cFile& file) {
+      file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+    });
+    return 0;
+  } catch (const cFileError& e) {
+    LogMessage(LOG_ERROR, "Registry file not written: %s", e.what());
+    return e.Code();
+  }
 }
 
 }  // namespace
@@ -265,36 +270,97 @@ std::string Store::FilePath(Root root) const {
   return JoinPath(folder_, std::string(RootName(root)) + ".reg");
 }
 
-Document Store::Load(Root root) const {
-  std::ifstream in(FilePath(root), std::ios::binary);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  Document doc = ParseDocument(text.str(), FilePath(root));
+namespace {
+
+// What tells one version of a root file from the next: every write replaces the file by a
+// rename, so a new version has a new inode, and an edit in place changes the times.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified = 0, changed = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                      info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
+                      info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+}
+
+// Parsed root files by path, so a file is parsed once per change, not once per value read.
+struct ParsedFile {
+  FileIdentity identity;
+  std::shared_ptr<const Document> document;
+};
+std::mutex parsed_mutex;
+std::map<std::string, ParsedFile> parsed_files;
+std::atomic<std::size_t> parse_count{0};
+
+Document ReadAndParse(Root root, const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const cFileError& e) {
+    // A missing file is an empty root; one that cannot be read must not be taken for one.
+    if (e.Code() == ENOENT) return {};
+    Document doc;
+    doc.error = path + ": cannot be read: " + e.what();
+    return doc;
+  }
+  ++parse_count;
+  Document doc = ParseDocument({bytes.begin(), bytes.end()}, path);
   // A file holds one root; keys of another root in it are damage too.
   for (const auto& [key_root, key] : doc.keys) {
-    if (key_root != root && doc.error.empty())
-      doc.error = FilePath(root) + ": holds a key of another root";
+    if (key_root != root && doc.error.empty()) doc.error = path + ": holds a key of another root";
+  }
+  return doc;
+}
+
+}  // namespace
+
+std::size_t DocumentParses() {
+  return parse_count;
+}
+
+std::shared_ptr<const Document> Store::Load(Root root) const {
+  const std::string path = FilePath(root);
+  std::optional<FileIdentity> before = IdentityOf(path);
+  if (before) {
+    std::lock_guard lock(parsed_mutex);
+    auto found = parsed_files.find(path);
+    if (found != parsed_files.end() && found->second.identity == *before)
+      return found->second.document;
+  }
+  auto doc = std::make_shared<const Document>(ReadAndParse(root, path));
+  // Kept only when the file did not change while it was read, and never when it could not be
+  // read (permissions may change without a new version of the file).
+  if (before && doc->error.find(": cannot be read: ") == std::string::npos &&
+      IdentityOf(path) == before) {
+    std::lock_guard lock(parsed_mutex);
+    parsed_files[path] = {*before, doc};
   }
   return doc;
 }
 
 std::string Store::Check(Root root) const {
-  return Load(root).error;
+  return Load(root)->error;
 }
 
 bool Store::KeyExists(Root root, const std::string& key) const {
-  Document doc = Load(root);
+  auto doc = Load(root);
   std::string wanted = NormalKey(key);
-  return std::any_of(doc.keys.begin(), doc.keys.end(),
+  return std::any_of(doc->keys.begin(), doc->keys.end(),
                      [&](const auto& k) { return IsBelow(k.second.path, wanted); });
 }
 
 std::optional<Value> Store::Read(Root root, const std::string& key, const std::string& name) const {
-  Document doc = Load(root);
-  if (!doc.error.empty()) LogMessage(LOG_ERROR, "Registry file damaged: %s", doc.error);
+  auto doc = Load(root);
+  if (!doc->error.empty()) LogMessage(LOG_ERROR, "Registry file damaged: %s", doc->error);
   std::string wanted = NormalKey(key);
-  for (const auto& [r, k] : doc.keys) {
+  for (const auto& [r, k] : doc->keys) {
     if (!SameName(k.path, wanted)) continue;
     for (const NamedValue& v : k.values) {
       if (SameName(v.name, name)) return v.value;
@@ -303,28 +369,38 @@ std::optional<Value> Store::Read(Root root, const std::string& key, const std::s
   return std::nullopt;
 }
 
+// A line break in a key path or value name would end its line in the file and damage the root.
+static std::uint32_t CheckName(const std::string& text) {
+  if (text.find_first_of("\r\n") == std::string::npos) return 0;
+  LogMessage(LOG_ERROR, "Registry name refused, it holds a line break: %s", text);
+  return ERR_BAD_FORMAT;
+}
+
 template <typename Change>
 std::uint32_t Store::Modify(Root root, Change change) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   RootLock lock(FilePath(root) + ".lock");
   if (!lock.ok()) return LastErrorCode();
-  Document doc = Load(root);
-  if (!doc.error.empty()) {
-    LogMessage(LOG_ERROR, "Registry file damaged, not written: %s", doc.error);
+  RemoveStaleTempFiles(FilePath(root));  // left by a writer that was killed
+  auto doc = Load(root);
+  if (!doc->error.empty()) {
+    LogMessage(LOG_ERROR, "Registry file damaged, not written: %s", doc->error);
     return ERR_CORRUPT;
   }
-  std::vector<Key> keys = KeysOf(doc);
+  std::vector<Key> keys = KeysOf(*doc);
   change(keys);
   return ReplaceFile(FilePath(root), FormatDocument(root, keys));
 }
 
 std::uint32_t Store::CreateKey(Root root, const std::string& key) {
+  if (std::uint32_t code = CheckName(key)) return code;
   return Modify(root, [&](std::vector<Key>& keys) { FindOrAddKey(keys, NormalKey(key)); });
 }
 
 std::uint32_t Store::Write(Root root, const std::string& key, const std::string& name,
                            const Value& value) {
+  if (std::uint32_t code = CheckName(key + "\\" + name)) return code;
   return Modify(root, [&](std::vector<Key>& keys) {
     SetValue(FindOrAddKey(keys, NormalKey(key)), name, value);
   });
@@ -374,10 +450,10 @@ std::uint32_t Store::Import(const std::string& text, const std::string& file_nam
 }
 
 std::string Store::Export(Root root, const std::string& key) const {
-  Document doc = Load(root);
+  auto doc = Load(root);
   std::vector<Key> keys;
   std::string wanted = NormalKey(key);
-  for (const auto& [r, k] : doc.keys) {
+  for (const auto& [r, k] : doc->keys) {
     if (IsBelow(k.path, wanted)) keys.push_back(k);
   }
   return FormatDocument(root, keys);

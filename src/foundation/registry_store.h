@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ struct Document {
 Document ParseDocument(const std::string& text, const std::string& file_name);
 std::string FormatDocument(Root root, const std::vector<Key>& keys);
 
+// How many times a root file was read and parsed in this process: once per change of the file,
+// however many values are read from it.
+std::size_t DocumentParses();
+
 // The folder of the store: $SAVERHOST_REGISTRY_DIR, else $XDG_CONFIG_HOME/saverhost/registry.
 std::string StoreFolder();
 
@@ -71,7 +76,8 @@ class Store {
   std::string Check(Root root) const;
 
  private:
-  Document Load(Root root) const;
+  // The parsed root file; shared, because it is parsed again only when the file changed.
+  std::shared_ptr<const Document> Load(Root root) const;
   template <typename Change>
   std::uint32_t Modify(Root root, Change change);
 

@@ -40,14 +40,9 @@ void cBitmap::LoadFromFile(const std::string& path, std::uint32_t offset) {
   Clear();
   cFile file;
   file.Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  try {
-    file.Seek(offset, FILE_BEGIN);
-    ReadBitmap(file);
-  } catch (...) {
-    file.Close();
-    throw;
-  }
-  file.Close();
+  cFileCloser closer(file);
+  file.Seek(offset, FILE_BEGIN);
+  ReadBitmap(file);
 }
 
 void cBitmap::ReadBitmap(cFile& file) {

@@ -8,6 +8,9 @@ std::uint32_t cDither::Resize(cBitmap& bitmap, std::int32_t width, std::int32_t 
   std::int64_t sourceWidth = source.biWidth, sourceHeight = source.biHeight;
   if (source.biBitCount != 24 || bitmap.pixels == nullptr) return SetError(ERR_BAD_FORMAT);
   if (source.biWidth == width && source.biHeight == height) return SetError(0);
+  // An empty source has no pixel to pick from, and a negative size none to fill.
+  if (sourceWidth <= 0 || sourceHeight <= 0 || width < 0 || height < 0)
+    return SetError(ERR_BAD_FORMAT);
   std::uint8_t* block = cBitmap::NewBlock(cBitmap::PixelBytes(width, height, 24));
   if (block == nullptr) return SetError(ERR_NO_MEMORY);
   std::uint32_t stride = cBitmap::RowStride(static_cast<std::uint32_t>(width), 24);

@@ -50,3 +50,9 @@ void cImage::FitInto(std::int32_t width, std::int32_t height) {
   cDither dither;
   if (dither.Resize(*this, newWidth, newHeight) != 0) throw std::runtime_error("ResizeDIB failed.");
 }
+
+std::function<void(std::uint32_t, std::uint8_t, const std::string&)> ImageLoaderFor(cImage& target) {
+  return [&target](std::uint32_t offset, std::uint8_t type, const std::string& path) {
+    target.Load(offset, type, path);
+  };
+}

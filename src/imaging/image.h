@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "imaging/bitmap.h"
@@ -18,3 +19,7 @@ class cImage : public cBitmap {
   // Shrinks the picture, keeping its aspect ratio, until it fits width x height; never enlarges.
   void FitInto(std::int32_t width, std::int32_t height);
 };
+
+// A loader that fills `target` from (offset, type, path), in the shape the pak records take to
+// load a picture that sits inside a pak file.
+std::function<void(std::uint32_t, std::uint8_t, const std::string&)> ImageLoaderFor(cImage& target);

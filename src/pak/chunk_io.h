@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "foundation/file.h"
 
@@ -11,6 +12,15 @@ std::uint32_t WriteChunk(cFile& file, const void* data, std::uint32_t size, cons
 
 // Throws the scheme's message unless both schemes are known.
 void CheckChunkSchemes(std::uint8_t scrambling, std::uint8_t compression);
+
+// Passes the first `limit` unpacked bytes of the chunk at the file's current position to `sink`
+// in pieces, so a chunk of any size needs only a small buffer. A zlib stream that ends early is
+// followed by zeros (as ReadChunk leaves them); one longer than `unpackedSize` throws when all
+// of it was asked for.
+void StreamChunk(cFile& file, std::uint32_t storedSize, std::uint32_t unpackedSize,
+                 std::uint32_t limit, const std::uint8_t* key, std::uint8_t scrambling,
+                 std::uint8_t compression,
+                 const std::function<void(const std::uint8_t*, std::uint32_t)>& sink);
 
 // Reads a chunk from the file's current position into `target` (unpackedSize bytes, zeroed).
 void ReadChunk(cFile& file, void* target, std::uint32_t storedSize, std::uint32_t unpackedSize,

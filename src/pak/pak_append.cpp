@@ -5,11 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/errors.h"
+#include "foundation/atomic_file.h"
 #include "foundation/file.h"
 #include "foundation/file_finder.h"
 #include "pak/pak_file.h"
-#include "pak/whole_file.h"
 
 std::uint32_t HostLength(const std::string& path) {
   try {
@@ -35,10 +34,7 @@ void AppendPak(const std::string& hostPath, const std::string& pakPath) {
   std::memcpy(pak.data() + pak.size() - PAK_TRAILER_SIZE, &trailer, PAK_TRAILER_SIZE);
   bytes.insert(bytes.end(), pak.begin(), pak.end());
 
-  std::string temp_path = hostPath + ".brand";
-  WriteTempFile(temp_path, [&](cFile& temp) {
+  WriteFileAtomically(hostPath, [&](cFile& temp) {
     temp.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   });
-  if (std::uint32_t code = ReplaceFile(temp_path, hostPath))
-    throw std::runtime_error(ErrorText(code) + " " + hostPath);
 }

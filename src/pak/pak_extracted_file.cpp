@@ -19,12 +19,11 @@ void cPakExtractedFile::Write(cPakFile& pak, std::uint32_t tag, std::int32_t ind
   cFile file;
   file.Create(path_, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ);
   try {
+    cFileCloser closer(file);
     pak.CopyChunkToFile(tag, index, file);
   } catch (...) {
-    file.Close();
     DeleteFileCode(path_);
     throw;
   }
   extracted_ = true;
-  file.Close();
 }

@@ -6,12 +6,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
 #include "foundation/file_finder.h"
 #include "foundation/registry.h"
 #include "pak/chunk_io.h"
 #include "pak/scramble.h"
-#include "pak/whole_file.h"
 
 namespace {
 
@@ -54,24 +54,27 @@ cPakFile::cPakFile(const std::string& path, bool openExisting, std::uint8_t scra
                    std::uint8_t compression, std::uint32_t access)
     : path_(path) {
   if (!openExisting) Create(path, scrambling, compression);
-  try {
-    Open(access);
-  } catch (...) {
-    file_.Close();
-    throw;
-  }
+  cFileCloser closer(file_);
+  Open(access);
+  closer.Release();
 }
 
 cPakFile::~cPakFile() {
   try {
-    if (batch_depth_ > 0) {
-      batch_depth_ = 1;
-      EndBatch();
-    }
-    if (writable_ && directory_.HasDeleted()) Compact();
+    Close();
   } catch (...) {
+    // Nobody to tell here; callers that must know use Close.
   }
-  file_.Close();
+}
+
+void cPakFile::Close() {
+  cFileCloser closer(file_);
+  if (!file_.IsOpen()) return;
+  if (batch_depth_ > 0) {
+    batch_depth_ = 1;
+    EndBatch();
+  }
+  if (writable_ && directory_.HasDeleted()) Compact();
 }
 
 void cPakFile::Create(const std::string& path, std::uint8_t scrambling, std::uint8_t compression) {
@@ -83,14 +86,9 @@ void cPakFile::Create(const std::string& path, std::uint8_t scrambling, std::uin
   MakeScrambleKey(trailer.key);
   cFile file;
   file.Create(path, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ);
-  try {
-    WriteDirectoryBytes(file, cPakDirectory(), trailer);
-    WriteTrailerBytes(file, trailer);
-  } catch (...) {
-    file.Close();
-    throw;
-  }
-  file.Close();
+  cFileCloser closer(file);
+  WriteDirectoryBytes(file, cPakDirectory(), trailer);
+  WriteTrailerBytes(file, trailer);
 }
 
 void cPakFile::Open(std::uint32_t access) {
@@ -139,23 +137,66 @@ const PakDirectoryEntry& cPakFile::LiveEntry(std::uint32_t tag, std::int32_t ind
   return directory_.Entry(slot);
 }
 
-std::vector<std::uint8_t> cPakFile::Get(std::uint32_t tag, std::int32_t index) {
+// The live entry, when its schemes are known and its unpacked size is one its stored bytes can
+// give.
+const PakDirectoryEntry& cPakFile::ReadableEntry(std::uint32_t tag, std::int32_t index) const {
   const PakDirectoryEntry& entry = LiveEntry(tag, index);
   CheckChunkSchemes(entry.scrambling, entry.compression);
   std::uint64_t most = entry.compression == PAK_COMPRESSION_ZLIB
                            ? entry.storedSize * kMaxZlibRatio + kZlibSlack
                            : entry.storedSize;
   if (entry.unpackedSize > most) ThrowCorrupt();
+  return entry;
+}
+
+std::vector<std::uint8_t> cPakFile::Get(std::uint32_t tag, std::int32_t index) {
+  const PakDirectoryEntry& entry = ReadableEntry(tag, index);
+  if (entry.unpackedSize > kMaxChunkInMemory)
+    throw std::runtime_error("The chunk " + TagText(tag) + " " + std::to_string(index) + " of " +
+                             path_ + " is too large to read into memory (" +
+                             std::to_string(entry.unpackedSize) + " bytes).");
   std::vector<std::uint8_t> buffer;
   try {
     buffer.resize(entry.unpackedSize);
   } catch (const std::bad_alloc&) {
     throw std::runtime_error("Pak memory allocation failed.");
   }
-  file_.Seek(std::int64_t{trailer_.pakStart} + entry.offset, FILE_BEGIN);
+  SeekChunk(entry);
   ReadChunk(file_, buffer.data(), entry.storedSize, entry.unpackedSize, trailer_.key,
             entry.scrambling, entry.compression);
   return buffer;
+}
+
+std::vector<std::uint8_t> cPakFile::GetFirst(std::uint32_t tag, std::int32_t index,
+                                             std::uint32_t most) {
+  std::vector<std::uint8_t> bytes;
+  StreamTo(tag, index, most, [&](const std::uint8_t* piece, std::uint32_t size) {
+    bytes.insert(bytes.end(), piece, piece + size);
+  });
+  return bytes;
+}
+
+void cPakFile::StreamTo(std::uint32_t tag, std::int32_t index, std::uint32_t most,
+                        const std::function<void(const std::uint8_t*, std::uint32_t)>& sink) {
+  const PakDirectoryEntry& entry = ReadableEntry(tag, index);
+  SeekChunk(entry);
+  StreamChunk(file_, entry.storedSize, entry.unpackedSize, most, trailer_.key, entry.scrambling,
+              entry.compression, sink);
+}
+
+void cPakFile::SeekChunk(const PakDirectoryEntry& entry) {
+  file_.Seek(std::int64_t{trailer_.pakStart} + entry.offset, FILE_BEGIN);
+}
+
+// The format's offsets are 32-bit: the pak with this chunk, a grown directory and the trailer
+// must end below 4 GiB.
+void cPakFile::CheckRoomFor(std::uint32_t size) const {
+  std::uint64_t end = std::uint64_t{trailer_.pakStart} + directory_.DataEnd() + size +
+                      directory_.ByteLength() + PAK_ENTRY_SIZE * PAK_DIRECTORY_STEP +
+                      PAK_TRAILER_SIZE;
+  if (end > UINT32_MAX)
+    throw std::runtime_error("A chunk of " + std::to_string(size) + " bytes would take " + path_ +
+                             " past 4 GiB, which a pak cannot hold.");
 }
 
 std::int32_t cPakFile::Put(std::uint32_t tag, std::int32_t index, std::uint32_t size,
@@ -163,11 +204,33 @@ std::int32_t cPakFile::Put(std::uint32_t tag, std::int32_t index, std::uint32_t 
   if (!data) throw std::runtime_error("cPakFile::Put - received NULL data pointer.");
   if (size == 0) size = static_cast<std::uint32_t>(std::strlen(static_cast<const char*>(data)) + 1);
   CheckChunkSchemes(trailer_.scrambling, trailer_.compression);  // before the directory changes
-  int slot = -1;
-  if (index == PAK_NEW_INDEX)
+  CheckRoomFor(size);
+  if (index == PAK_NEW_INDEX) {
     index = NextIndex(tag);
-  else
-    slot = directory_.Find(tag, index);
+    if (index == INT32_MIN)  // the largest index is taken: the next would wrap
+      throw std::runtime_error("No index is left for a new " + TagText(tag) + " chunk in " +
+                               path_ + ".");
+  }
+  // A failed write (a full disk) puts the directory back, so the old chunk stays readable.
+  cPakDirectory directory = directory_;
+  PakTrailer trailer = trailer_;
+  try {
+    return WriteChunkAt(tag, index, size, data);
+  } catch (...) {
+    directory_ = std::move(directory);
+    trailer_ = trailer;
+    try {
+      Commit();
+    } catch (...) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
+}
+
+std::int32_t cPakFile::WriteChunkAt(std::uint32_t tag, std::int32_t index, std::uint32_t size,
+                                    const void* data) {
+  int slot = directory_.Find(tag, index);
   bool in_place = slot >= 0 && directory_.Entry(slot).storedSize >= size &&
                   trailer_.compression == PAK_COMPRESSION_NONE;
   if (!in_place) {
@@ -179,7 +242,7 @@ std::int32_t cPakFile::Put(std::uint32_t tag, std::int32_t index, std::uint32_t 
   entry.unpackedSize = size;
   entry.compression = trailer_.compression;
   entry.scrambling = trailer_.scrambling;
-  file_.Seek(std::int64_t{trailer_.pakStart} + entry.offset, FILE_BEGIN);
+  SeekChunk(entry);
   std::uint32_t written =
       WriteChunk(file_, data, size, trailer_.key, entry.scrambling, entry.compression);
   directory_.SetStoredSize(slot, written);
@@ -254,8 +317,8 @@ void cPakFile::FreeChunk(std::uint32_t, std::int32_t, std::vector<std::uint8_t>&
 }
 
 void cPakFile::CopyChunkToFile(std::uint32_t tag, std::int32_t index, cFile& file) {
-  std::vector<std::uint8_t> bytes = Get(tag, index);
-  file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  StreamTo(tag, index, UINT32_MAX,
+           [&](const std::uint8_t* piece, std::uint32_t size) { file.Write(piece, size); });
 }
 
 void cPakFile::GetString(PakStringRef& ref) {
@@ -334,12 +397,11 @@ void cPakFile::EndBatch() {
   Commit();
 }
 
-// Copies the live chunks, as stored, behind the unchanged host part into "<path>1", then
-// renames that file over the pak once it is on disk, so a crash leaves one whole file.
+// Copies the live chunks, as stored, behind the unchanged host part into a new file that
+// replaces the pak once it is on disk, so a crash leaves one whole file.
 void cPakFile::Compact() {
   std::vector<PakDirectoryEntry> live = directory_.LiveEntries();
-  std::string temp_path = path_ + "1";
-  WriteTempFile(temp_path, [&](cFile& temp) {
+  WriteFileAtomically(path_, [&](cFile& temp) {
     file_.Seek(0, FILE_BEGIN);
     CopyFileBytes(file_, temp, trailer_.pakStart);
     std::uint32_t offset = 0;
@@ -354,7 +416,6 @@ void cPakFile::Compact() {
     WriteTrailerBytes(temp, trailer_);
   });
   file_.Close();
-  ReplaceFile(temp_path, path_);  // a failure keeps the old file, as good as before
 }
 
 cPakBatch::~cPakBatch() noexcept(false) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,17 +32,27 @@ class cPakFile {
   // With openExisting false, first creates a new empty pak at `path` with the given schemes.
   cPakFile(const std::string& path, bool openExisting, std::uint8_t scrambling = 0,
            std::uint8_t compression = PAK_COMPRESSION_ZLIB, std::uint32_t access = PAK_READ);
-  // Compacts the file first when entries were deleted (writable paks only); never throws.
+  // Closes without reporting: a failed compaction leaves the file as it was.
   virtual ~cPakFile();
+  // Compacts the file when entries were deleted (writable paks only) and closes it; throws when
+  // that failed (the file then holds what it held before the compaction).
+  void Close();
   cPakFile(const cPakFile&) = delete;
   cPakFile& operator=(const cPakFile&) = delete;
 
   // Slot of the live entry, or -1.
   int Find(std::uint32_t tag, std::int32_t index) const;
-  // The chunk's unpacked bytes; "Pak not found." when it is missing.
+  // The chunk's unpacked bytes; "Pak not found." when it is missing. A chunk claiming more than
+  // kMaxChunkInMemory unpacked bytes is refused (a small damaged or hostile pak must not make
+  // the reader allocate gigabytes); CopyChunkToFile takes chunks of any size.
+  static constexpr std::uint32_t kMaxChunkInMemory = 256u << 20;
   std::vector<std::uint8_t> Get(std::uint32_t tag, std::int32_t index);
+  // At most the first `most` unpacked bytes, read without unpacking the rest.
+  std::vector<std::uint8_t> GetFirst(std::uint32_t tag, std::int32_t index, std::uint32_t most);
   // Stores a chunk and returns its index. Size 0: `data` is a zero-terminated string, stored
-  // with its terminator. PAK_NEW_INDEX allocates the next index of the tag.
+  // with its terminator. PAK_NEW_INDEX allocates the next index of the tag (refused when the
+  // largest index is taken). A chunk that would take the pak past 4 GiB (its offsets are 32-bit)
+  // is refused before anything is written; a Put that fails leaves the pak as it was.
   std::int32_t Put(std::uint32_t tag, std::int32_t index, std::uint32_t size, const void* data);
   // Stores bytes as a chunk; empty bytes are refused (a size of 0 would mean a string).
   std::int32_t PutBytes(std::uint32_t tag, std::int32_t index,
@@ -59,7 +70,7 @@ class cPakFile {
   std::int32_t NextIndexAfter(std::uint32_t tag, std::int32_t index) const;
   // Releases a buffer returned by Get.
   void FreeChunk(std::uint32_t tag, std::int32_t index, std::vector<std::uint8_t>& buffer);
-  // Writes the unpacked bytes at the current position of `file`.
+  // Writes the unpacked bytes at the current position of `file`, a piece at a time.
   void CopyChunkToFile(std::uint32_t tag, std::int32_t index, cFile& file);
 
   // A fixed-size record: the whole chunk read into T (a shorter chunk leaves the rest zero,
@@ -67,7 +78,7 @@ class cPakFile {
   template <typename T>
   T GetRecord(std::uint32_t tag, std::int32_t index) {
     T record{};
-    auto bytes = Get(tag, index);
+    auto bytes = GetFirst(tag, index, sizeof(T));
     if (!bytes.empty()) std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(T)));
     return record;
   }
@@ -112,6 +123,13 @@ class cPakFile {
   void ReadDirectory();
   [[noreturn]] void ThrowCorrupt() const;
   const PakDirectoryEntry& LiveEntry(std::uint32_t tag, std::int32_t index) const;
+  const PakDirectoryEntry& ReadableEntry(std::uint32_t tag, std::int32_t index) const;
+  void StreamTo(std::uint32_t tag, std::int32_t index, std::uint32_t most,
+                const std::function<void(const std::uint8_t*, std::uint32_t)>& sink);
+  void CheckRoomFor(std::uint32_t size) const;
+  std::int32_t WriteChunkAt(std::uint32_t tag, std::int32_t index, std::uint32_t size,
+                            const void* data);
+  void SeekChunk(const PakDirectoryEntry& entry);
   int AddSlot(const PakDirectoryEntry& entry);
   void UpdateLengths();
   void WriteDirectory(cFile& file);

@@ -2,13 +2,6 @@
 #include "pak/pak_image.h"
 
 #include "foundation/file_finder.h"
-#include "imaging/image.h"
-
-PakImageLoader ImageLoaderFor(cImage& target) {
-  return [&target](std::uint32_t offset, std::uint8_t type, const std::string& path) {
-    target.Load(offset, type, path);
-  };
-}
 
 cPakImage::cPakImage(cPakFile* pak, bool load, std::int32_t index) : pak_(pak), index_(index) {
   if (!load) {

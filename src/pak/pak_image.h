@@ -7,14 +7,10 @@
 #include "pak/pak_file.h"
 #include "pak/records.h"
 
-class cImage;
-
 // Loads a picture file: from `path` at byte `offset`, as image type `type` (0 by the name's
-// extension, 1 Windows bitmap, 2 JPEG).
+// extension, 1 Windows bitmap, 2 JPEG). The image reader gives one (ImageLoaderFor).
 using PakImageLoader =
     std::function<void(std::uint32_t offset, std::uint8_t type, const std::string& path)>;
-// The loader that fills `target` through the image reader.
-PakImageLoader ImageLoaderFor(cImage& target);
 
 // A picture record ("IIMG") with its image bytes ("IMG") in a pak.
 class cPakImage {
@@ -31,7 +27,6 @@ class cPakImage {
   void Extract(const std::string& folder);
   // Reads the picture straight from the pak file (for an "IMG" chunk stored plain).
   void LoadInto(const PakImageLoader& load);
-  void LoadInto(cImage& target) { LoadInto(ImageLoaderFor(target)); }
   // Stores the image bytes as a new "IMG" chunk, then the record.
   void SetImage(const std::vector<std::uint8_t>& bytes);
   void Save();

@@ -19,7 +19,6 @@ class cPakSaverInfo {
   cPakSaverInfo(cPakFile* pak, bool load);
   void Save();
   void LoadPreview(const PakImageLoader& load);
-  void LoadPreview(cImage& target) { LoadPreview(ImageLoaderFor(target)); }
 
   const std::string& Title() const { return texts_[1].str(); }
   const std::string& Company() const { return texts_[2].str(); }
@@ -44,7 +43,6 @@ class cPakSettingsFXS {
   cPakSettingsFXS(cPakFile* pak, bool load);
   void Save();
   void LoadPicture(const PakImageLoader& load);
-  void LoadPicture(cImage& target) { LoadPicture(ImageLoaderFor(target)); }
 
   PakStringRef& Caption() { return caption_; }
   PakStringRef& LinkTarget(int i) { return targets_[i]; }

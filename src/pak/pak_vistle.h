@@ -34,7 +34,6 @@ class cPakVistle {
   std::optional<PakKey> FindKey(std::uint32_t keyCode, int* position = nullptr);
   // Draws the module's picture; any failure only means no picture.
   void DrawPicture(const PakImageLoader& load);
-  void DrawPicture(cImage& target) { DrawPicture(ImageLoaderFor(target)); }
 
   // Writers, used when a module is built: each appends one record and its texts.
   void AddVariable(const std::string& name, const std::string& value);

@@ -43,6 +43,39 @@ class cDeflater {
 
 }  // namespace
 
+struct cInflateStream::State {
+  z_stream stream{};
+  bool ready = false;
+};
+
+cInflateStream::cInflateStream() : state_(std::make_unique<State>()) {
+  state_->ready = inflateInit(&state_->stream) == Z_OK;
+  if (!state_->ready) throw std::runtime_error("Memory allocation error during decompression.");
+}
+
+cInflateStream::~cInflateStream() {
+  inflateEnd(&state_->stream);
+}
+
+bool cInflateStream::Feed(const std::uint8_t* data, std::uint32_t size, const Sink& sink) {
+  z_stream& stream = state_->stream;
+  stream.next_in = const_cast<Bytef*>(data);
+  stream.avail_in = size;
+  std::uint8_t out[16384];
+  for (;;) {
+    stream.next_out = out;
+    stream.avail_out = sizeof out;
+    int result = inflate(&stream, Z_NO_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+      throw std::runtime_error("Compressed data is corrupted.");
+    auto produced = static_cast<std::uint32_t>(sizeof out - stream.avail_out);
+    if (produced > 0 && !sink(out, produced)) return true;
+    if (result == Z_STREAM_END) return true;
+    if (stream.avail_in == 0 && stream.avail_out != 0) return false;
+    if (result == Z_BUF_ERROR && produced == 0) return false;
+  }
+}
+
 std::unique_ptr<std::uint8_t[]> cZip::Compress(const void* data, std::uint32_t size,
                                                std::uint32_t* compressedSize) {
   static thread_local cDeflater deflater;

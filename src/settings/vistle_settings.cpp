@@ -6,6 +6,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/registry.h"
+#include "foundation/registry_store.h"
 #include "pak/pak_saver.h"
 #include "platform/cursor.h"
 
@@ -41,7 +42,10 @@ cVistleSettings::~cVistleSettings() {
 void cVistleSettings::Load() {
   cRegistry reg;
   if (!reg.OpenKey(registry::Root::LocalMachine, registryKey)) {
-    throw std::runtime_error("Registry keys are missing. Please reinstall this product.");
+    // A damaged or unreadable registry file is named, so it can be repaired rather than lost.
+    const std::string damage = registry::Store().Check(registry::Root::LocalMachine);
+    throw std::runtime_error("Registry keys are missing. Please reinstall this product." +
+                             (damage.empty() ? "" : " (" + damage + ")"));
   }
   for (auto [name, field] : {std::pair{"VistleDir", &vistleDir}, std::pair{"OpsFile", &opsFile},
                              std::pair{"DownloadDir", &downloadDir},

@@ -89,6 +89,17 @@ TEST_F(ContentTest, AModuleFileNamedOutsideTheContentFolderIsNotWritten) {
   EXPECT_FALSE(fs::exists(ContentPath("good.txt")));
 }
 
+TEST_F(ContentTest, AModuleFileNamedLikeTheDataPakIsNotWrittenOverIt) {
+  settings_->opsFile = ContentPath("index.pak");
+  std::ofstream(settings_->opsFile) << "the data pak";
+  WriteModule({{"index.pak", "from the module"}}, {});
+  {
+    cVistleContent content(record_.get(), index_.get());
+    EXPECT_THROW(content.ExtractFiles(), std::runtime_error);
+  }
+  EXPECT_EQ(ReadFile(settings_->opsFile), "the data pak");
+}
+
 TEST_F(ContentTest, AModuleWithoutFilesExtractsNothing) {
   WriteModule({}, {});
   cVistleContent content(record_.get(), index_.get());

@@ -215,6 +215,23 @@ TEST_F(ServerRecordTest, FileNamesThatAreNotBareNamesAreRefused) {
   UseDefaultLogFile(true);
 }
 
+TEST_F(ServerRecordTest, FileNamesOfTheProgramsOwnFilesAreRefused) {
+  settings_->opsFile = ContentPath("index.pak");
+  settings_->logFile = ContentPath("download.log");
+  for (const char* own : {"index.pak", "index.pak.lastgood", "vistle.syn", "download.log",
+                          "index.pak.tmp.4242.0"}) {
+    RecordPtr server = ServerRecord(30, 9, FLAG_ENABLED);
+    cPakFile::SetString(server->fileName, own);
+    RecordPtr fresh = index_->NewRecord(30);
+    EXPECT_FALSE(index_->AddFromServer(*fresh, *server)) << own;
+    EXPECT_FALSE(index_->LoadRecord(30)) << own;
+    EXPECT_NE(ReadFile(settings_->logFile).find("Refused index: Server Name (file name \"" +
+                                                std::string(own)),
+              std::string::npos)
+        << own;
+  }
+}
+
 TEST_F(ServerRecordTest, ARecordWithoutFileNameIsRefused) {
   RecordPtr server = ServerRecord(40, 2, FLAG_ENABLED);
   cPakFile::SetString(server->fileName, nullptr);

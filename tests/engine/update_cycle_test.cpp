@@ -34,10 +34,22 @@ class UpdateCycleTest : public ManagerFixture {
     server_.server.Get(R"(/(m\d)\.pak)", [this](const httplib::Request& req,
                                                 httplib::Response& res) { Serve(req, res); });
     SetAddresses(settings_->opsFile, server_.Address("/vistle.syn"));
+    for (const char* name : {"m1", "m2", "m3"}) bodies_[name] = ModulePak(name);
+  }
+  // The bytes of a module pak, as a server sends them.
+  std::string ModulePak(const std::string& name) {
+    const std::string path = Path(name + ".source.pak");
+    {
+      cPakFile pak(path, false, 0, PAK_COMPRESSION_NONE, PAK_READ_WRITE);
+      pak.PutBytes(MakeTag("DATA"), 1, std::vector<std::uint8_t>(1000, name.back()));
+    }
+    std::string bytes = ReadWholeFile(path);
+    std::filesystem::remove(path);
+    return bytes;
   }
 
   // The server's sync file offers these modules, each at /<name>.pak of the server.
-  void OfferModules(const std::vector<std::string>& names) {
+  void OfferModules(const std::vector<std::string>& names, std::uint32_t latestVersion = 1) {
     std::vector<TestRecord> records;
     for (std::size_t i = 0; i < names.size(); ++i) {
       records.push_back(
@@ -47,7 +59,8 @@ class UpdateCycleTest : public ManagerFixture {
     SetAddresses(Path("server.syn"), server_.Address("/vistle.syn"));
     for (const TestRecord& r : records) {
       AddRecord(Path("server.syn"), r, [&](VistleRecord& record) {
-        record.data.installedVersion = record.data.latestVersion = 1;
+        record.data.installedVersion = 1;
+        record.data.latestVersion = latestVersion;
         cPakFile::SetString(record.url,
                             server_.Address("/" + std::string(r.name) + ".pak").c_str());
       });
@@ -104,9 +117,7 @@ class UpdateCycleTest : public ManagerFixture {
 
   TestServer server_;
   FakeNotifyTarget window_;
-  std::map<std::string, std::string> bodies_{{"m1", std::string(1000, '1')},
-                                             {"m2", std::string(1000, '2')},
-                                             {"m3", std::string(1000, '3')}};
+  std::map<std::string, std::string> bodies_;
   std::string held_, cut_;
   std::mutex lock_;
   std::vector<std::string> statsTargets_;
@@ -289,10 +300,30 @@ TEST_F(UpdateCycleTest, AFailedInstallKeepsTheDownloadAndTheCycleGoesOn) {
   EXPECT_EQ(RunCycle(manager).size(), 3u);
 
   RecordPtr first = manager.GetIndex()->LoadRecord(1);
-  EXPECT_EQ(Copy(first->data.downloadResult), static_cast<std::uint32_t>(EEXIST));
+  EXPECT_EQ(Copy(first->data.downloadResult), static_cast<std::uint32_t>(EISDIR));
   EXPECT_EQ(first->data.flags & (FLAG_SCHEDULED | FLAG_INSTALLED), FLAG_SCHEDULED);
   EXPECT_EQ(ReadWholeFile(DownloadPath("m1.pak")), bodies_["m1"]);
-  EXPECT_TRUE(HasLine("m1: File exists " + ContentPath("m1.pak")));
+  EXPECT_TRUE(HasLine("m1: Is a directory " + ContentPath("m1.pak")));
+  EXPECT_TRUE(manager.GetIndex()->LoadRecord(2)->data.flags & FLAG_INSTALLED);
+}
+
+TEST_F(UpdateCycleTest, ADownloadThatIsNotAPakLeavesTheOldModuleInstalledAndScheduled) {
+  OfferModules({"m1", "m2"}, 2);
+  bodies_["m1"] = "<html>Sign in to the network</html>";  // a captive portal's answer
+  WriteWholeFile(ContentPath("m1.pak"), "the working module");
+  server_.Start();
+  cVistleManager manager(false);
+  manager.StartUpdate(&window_, 1);
+
+  RunCycle(manager);
+
+  RecordPtr first = manager.GetIndex()->LoadRecord(1);
+  EXPECT_EQ(Copy(first->data.downloadResult), ERR_BAD_FORMAT);
+  EXPECT_EQ(first->data.flags & FLAG_SCHEDULED, FLAG_SCHEDULED);
+  EXPECT_EQ(ReadWholeFile(ContentPath("m1.pak")), "the working module");
+  EXPECT_TRUE(HasLine("m1: the download is not a module file (" + ErrorText(ERR_CORRUPT) + " " +
+                      DownloadPath("m1.pak") + ")."));
+  EXPECT_FALSE(std::filesystem::exists(DownloadPath("m1.pak")));
   EXPECT_TRUE(manager.GetIndex()->LoadRecord(2)->data.flags & FLAG_INSTALLED);
 }
 

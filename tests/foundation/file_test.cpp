@@ -2,6 +2,7 @@
 #include "foundation/file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -75,6 +76,19 @@ TEST(File, CopyBytesInPieces) {
   source.Close();
   target.Close();
   EXPECT_EQ(ReadWholeFile(folder.File("dst")), data);
+}
+
+TEST(FileSize, AFilePast4GiBIsRefusedRatherThanCutToItsLowBits) {
+  TempFolder folder;
+  const std::string path = folder.File("big.bin");
+  WriteWholeFile(path, "");
+  ASSERT_EQ(truncate(path.c_str(), (1ll << 32) + 10), 0);  // sparse: takes no disk space
+  try {
+    ReadFileBytes(path);
+    ADD_FAILURE() << "read a file past 4 GiB";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "File too large " + path);
+  }
 }
 
 }  // namespace

@@ -117,6 +117,14 @@ TEST_F(LogTest, LogToFileWritesElsewhereAndLeavesTheLevelOn) {
   EXPECT_EQ(UseDefaultLogFile(true), DefaultLogPath());
 }
 
+TEST_F(LogTest, ATextWithLineBreaksCannotForgeALineInAnotherLog) {
+  std::string download_log = folder.File("download.log");
+  LogToFile(LOG_ERROR, download_log, "Download failed: evil\n01/01/2026 ...INFO... Download success: x\r");
+  auto lines = Lines(download_log);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Download failed: evil 01/01/2026"), std::string::npos) << lines[0];
+}
+
 TEST(LogPath, ExtensionOfTheFileNameOnly) {
   TempFolder folder;
   struct Case {

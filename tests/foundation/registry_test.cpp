@@ -2,10 +2,12 @@
 #include "foundation/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "foundation/errors.h"
 #include "foundation/registry_store.h"
@@ -122,6 +124,77 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndNeverRewritten) {
   // ...but no write may drop the line it cannot understand.
   EXPECT_EQ(store.Write(Root::CurrentUser, kKey, "Sound", Value::Dword(2)), ERR_CORRUPT);
   EXPECT_EQ(ReadWholeFile(store.FilePath(Root::CurrentUser)), damaged);
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverTakenForAnEmptyOne) {
+  const std::string path = store.FilePath(Root::LocalMachine);
+  WriteWholeFile(path, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software\\A]\n"
+                       "\"VistleDir\"=\"/content\"\n");
+  const std::string before = ReadWholeFile(path);
+  ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    // Root reads any file: the owner of the installation values is played by a plain user.
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    registry::Store own(folder.path());
+    bool refused = own.Write(Root::LocalMachine, "Software\\A", "Sound", Value::Dword(1)) != 0;
+    bool named = own.Check(Root::LocalMachine).find(path + ": cannot be read") == 0;
+    _exit(refused && named ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  chmod(path.c_str(), 0644);
+  EXPECT_EQ(ReadWholeFile(path), before);
+}
+
+TEST_F(RegistryTest, NamesWithLineBreaksAreRefusedAndTheRootStaysWritable) {
+  struct Case {
+    const char* what;
+    std::string key, name;
+  } cases[] = {{"key path", "Software\\Maker\n[HKEY_CURRENT_USER\\Evil]", "Sound"},
+               {"key path with a return", "Software\\Maker\rX", "Sound"},
+               {"value name", "Software\\Maker", "Sound\n\"Other\"=dword:1"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(store.Write(Root::CurrentUser, c.key, c.name, Value::Dword(1)), ERR_BAD_FORMAT)
+        << c.what;
+    EXPECT_EQ(store.Check(Root::CurrentUser), "") << c.what;
+    EXPECT_EQ(store.Write(Root::CurrentUser, kKey, "Sound", Value::Dword(2)), 0u) << c.what;
+  }
+  EXPECT_EQ(store.CreateKey(Root::CurrentUser, "Software\nEvil"), ERR_BAD_FORMAT);
+  EXPECT_EQ(store.Read(Root::CurrentUser, kKey, "Sound"), Value::Dword(2));
+}
+
+TEST_F(RegistryTest, TheNextWriterRemovesTemporaryFilesOfAKilledOne) {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string left = store.FilePath(Root::CurrentUser) + ".tmp." + std::to_string(child) + ".0";
+  WriteWholeFile(left, "half a file");
+  EXPECT_EQ(store.Write(Root::CurrentUser, kKey, "Sound", Value::Dword(2)), 0u);
+  EXPECT_FALSE(std::filesystem::exists(left));
+}
+
+TEST_F(RegistryTest, ARootFileIsParsedOncePerChangeNotOncePerValueRead) {
+  const registry::Value value = registry::Value::Dword(7);
+  ASSERT_EQ(store.Write(Root::CurrentUser, "Software\\Maker\\Product", "A", value), 0u);
+  std::size_t before = registry::DocumentParses();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(store.Read(Root::CurrentUser, "Software\\Maker\\Product", "A"), value);
+  }
+  EXPECT_LE(registry::DocumentParses() - before, 1u);
+
+  // A write makes a new version of the file: the next read sees it, parsed once more.
+  ASSERT_EQ(store.Write(Root::CurrentUser, "Software\\Maker\\Product", "A",
+                        registry::Value::Dword(8)),
+            0u);
+  before = registry::DocumentParses();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(store.Read(Root::CurrentUser, "Software\\Maker\\Product", "A"),
+              registry::Value::Dword(8));
+  }
+  EXPECT_LE(registry::DocumentParses() - before, 1u);
 }
 
 TEST(RegistryParse, DamageTable) {

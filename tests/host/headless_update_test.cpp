@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 
 #include "engine/vistle_index.h"
 #include "foundation/registry.h"
+#include "pak/pak_file.h"
 #include "paktool/commands.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -26,7 +28,18 @@
 
 namespace {
 
-const std::string kModule(4096, 'a');
+// A module file as the server sends it: a pak (anything else is not installed).
+const std::string& ModuleBytes() {
+  static const std::string bytes = [] {
+    TempFolder folder;
+    {
+      cPakFile pak(folder.File("aries.pak"), false, 0, PAK_COMPRESSION_NONE, PAK_READ_WRITE);
+      pak.PutBytes(MakeTag("DATA"), 1, std::vector<std::uint8_t>(4096, 'a'));
+    }
+    return ReadWholeFile(folder.File("aries.pak"));
+  }();
+  return bytes;
+}
 
 class HeadlessUpdateTest : public ::testing::Test {
  protected:
@@ -99,7 +112,7 @@ class HeadlessUpdateTest : public ::testing::Test {
 
 TEST_F(HeadlessUpdateTest, UpdatesTheDataPakAndInstallsTheModule) {
   server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(kModule, "application/octet-stream");
+    res.set_content(ModuleBytes(), "application/octet-stream");
   });
   server_.Start();
   std::string output;
@@ -110,7 +123,7 @@ TEST_F(HeadlessUpdateTest, UpdatesTheDataPakAndInstallsTheModule) {
   EXPECT_NE(output.find("Done: the statistics\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Done: Aries Daily\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Update finished. New content was installed.\n"), std::string::npos);
-  EXPECT_EQ(ReadWholeFile(folder_.File("content/aries.pak")), kModule);
+  EXPECT_EQ(ReadWholeFile(folder_.File("content/aries.pak")), ModuleBytes());
   EXPECT_EQ(RecordFlags() & (FLAG_INSTALLED | FLAG_SCHEDULED), FLAG_INSTALLED);
 }
 
@@ -147,7 +160,7 @@ TEST_P(HeadlessUpdateSignalTest, ASignalCancelsTheStalledTransferAndLeavesNoFile
     for (int i = 0; i < 1000 && !release; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    res.set_content(kModule, "application/octet-stream");
+    res.set_content(ModuleBytes(), "application/octet-stream");
   });
   server_.Start();
   int output[2];
@@ -201,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, HeadlessUpdateSignalTest,
 
 TEST_F(HeadlessUpdateTest, AFailureAfterATransferGivesExitCodeOne) {
   server_.server.Get("/aries.pak", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(kModule, "application/octet-stream");
+    res.set_content(ModuleBytes(), "application/octet-stream");
   });
   server_.Start();
   struct Case {
@@ -254,11 +267,12 @@ TEST_F(HeadlessUpdateTest, ADownloadOfUnknownLengthShowsItsBytes) {
     // Chunked, so no length is known; the pause lets a progress line appear.
     res.set_chunked_content_provider(
         "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-          if (offset >= kModule.size()) {
+          const std::string& module = ModuleBytes();
+          if (offset >= module.size()) {
             sink.done();
             return true;
           }
-          sink.write(kModule.data(), 1000);
+          sink.write(module.data() + offset, std::min<std::size_t>(1000, module.size() - offset));
           std::this_thread::sleep_for(std::chrono::milliseconds(offset == 0 ? 1500 : 0));
           return true;
         });

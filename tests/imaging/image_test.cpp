@@ -198,6 +198,20 @@ TEST(Resize, NearestNeighbourPicksSourceRowsAndColumns) {
   EXPECT_EQ(firstBytes, (Bytes{0, 0, 1, 1, 2, 2}));
 }
 
+TEST(Resize, RefusesEmptySourcesAndNegativeSizesWithoutReadingPixels) {
+  struct Case {
+    std::int32_t w, h, toW, toH;
+  } cases[] = {{0, 4, 2, 2}, {4, 0, 2, 2}, {0, 0, 3, 3}, {4, 4, -2, 2}, {4, 4, 2, -2}};
+  for (const Case& c : cases) {
+    cImage image;
+    Blank(image, c.w, c.h, 24);
+    cDither dither;
+    EXPECT_EQ(dither.Resize(image, c.toW, c.toH), ERR_BAD_FORMAT)
+        << c.w << "x" << c.h << " to " << c.toW << "x" << c.toH;
+    EXPECT_EQ(image.header.biWidth, c.w);
+  }
+}
+
 TEST(Resize, RefusesPaletteImagesAndKeepsAnUnchangedSize) {
   cImage image;
   cDither dither;

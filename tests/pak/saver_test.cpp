@@ -108,7 +108,7 @@ TEST_F(SaverPakTest, PreviewIsExtractedBesideTheProgramAndRemovedAfter) {
   EXPECT_FALSE(std::filesystem::exists(seen));
 
   cImage image;
-  pak.Info().LoadPreview(image);
+  pak.Info().LoadPreview(ImageLoaderFor(image));
   EXPECT_EQ(Copy(image.header.biWidth), 2);
   EXPECT_EQ(Copy(image.header.biHeight), 2);
 }

@@ -1,5 +1,6 @@
 // The paktool subcommands end to end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -93,6 +94,7 @@ TEST_F(PaktoolTest, BadInputFailsAndChangesNothing) {
       {{"put", pak, "PSTR", "1", "--text", "x", "--file", "y"}, 2, "either --file or --text"},
       {{"put", pak, "PSTR", "1", "--file", File("missing")}, 1, "missing"},
       {{"put", File("none.pak"), "PSTR", "1", "--text", "x"}, 1, "none.pak"},
+      {{"put", pak, "IMG", "1", "--file", File("big.bin")}, 1, "File too large"},
       {{"delete", pak, "PSTR", "3"}, 1, "no chunk PSTR 3"},
       {{"get", pak, "PSTR", "3"}, 1, "no chunk PSTR 3 in " + pak},
       {{"create", File("b.pak"), "--compression", "1"}, 2, "compression is 0 or 2"},
@@ -102,12 +104,14 @@ TEST_F(PaktoolTest, BadInputFailsAndChangesNothing) {
       {{"brand", File("no-program"), File("manifest.json")}, 1, "no such program"},
   };
   WriteAll(File("manifest.json"), Bytes("{ not json"));
+  WriteAll(File("big.bin"), {});
+  ASSERT_EQ(truncate(File("big.bin").c_str(), (1ll << 32) + 10), 0);  // sparse, past 4 GiB
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.words), c.code) << c.words[0] << " " << err_.str();
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
   }
   EXPECT_EQ(ReadAll(pak), before);
-  ExpectFolder({"a.pak", "manifest.json"});
+  ExpectFolder({"a.pak", "manifest.json", "big.bin"});
 }
 
 TEST_F(PaktoolTest, ModuleFromManifest) {

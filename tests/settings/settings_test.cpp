@@ -90,6 +90,21 @@ TEST_F(SettingsTest, MissingLocalMachineKeyFailsLoad) {
   }
 }
 
+TEST_F(SettingsTest, ADamagedRegistryFileIsNamedInTheMessage) {
+  const std::string path = (folder_ / "registry" / "HKEY_LOCAL_MACHINE.reg").string();
+  std::ofstream(path) << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software]\n"
+                         "\"Broken\"=hex:01\n";
+  cVistleSettings_App settings(saver_);
+  try {
+    settings.Load();
+    FAIL() << "Load succeeded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Registry keys are missing. Please reinstall this product. (" + path +
+                  ":4: value \"Broken\" is not a string or dword)");
+  }
+}
+
 TEST_F(SettingsTest, LoadReadsInstallationValues) {
   for (const char* name :
        {"VistleDir", "OpsFile", "DownloadDir", "HelpFile", "LogFile", "Version"}) {

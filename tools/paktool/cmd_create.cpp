@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "foundation/file_finder.h"
+#include "pak/pak_file.h"
 #include "paktool/commands.h"
 #include "paktool/safe_write.h"
 

@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "foundation/file.h"
-#include "pak/whole_file.h"
+#include "pak/pak_file.h"
 #include "paktool/commands.h"
 #include "paktool/open_pak.h"
 #include "paktool/safe_write.h"
@@ -32,18 +32,18 @@ int RunGet(Arguments& args) {
   auto pak = OpenPak(words[0]);
   if (pak->Find(tag, index) < 0)
     throw std::runtime_error("no chunk " + words[1] + " " + words[2] + " in " + words[0]);
-  std::vector<std::uint8_t> bytes = pak->Get(tag, index);
   if (!output) {
-    Print(bytes, tag, args);
+    Print(pak->Get(tag, index), tag, args);
     return args.out ? 0 : 1;
   }
   RefuseOverwrite(*output, words[0]);
-  WriteNewFile(*output, [&](const std::string& temp) {
-    WriteTempFile(temp, [&](cFile& file) {
-      file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    });
+  // Streamed: a module file may be larger than any buffer wanted in memory.
+  std::uint64_t size = 0;
+  StreamNewFile(*output, [&](cFile& file) {
+    pak->CopyChunkToFile(tag, index, file);
+    size = file.GetSize();
   });
-  args.Report("wrote " + *output + ": " + std::to_string(bytes.size()) + " bytes");
+  args.Report("wrote " + *output + ": " + std::to_string(size) + " bytes");
   return 0;
 }
 

@@ -1,8 +1,8 @@
 // paktool horoscope: builds a horoscope data file from readable sources.
 #include "engine/horoscope_data.h"
+#include "paktool/safe_write.h"
 #include "paktool/commands.h"
 #include "paktool/horoscope_sources.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 

@@ -1,6 +1,7 @@
 // paktool module: a content module built from a manifest.
 #include <stdexcept>
 
+#include "foundation/atomic_file.h"
 #include "pak/pak_vistle.h"
 #include "pak/pak_vistle_file.h"
 #include "paktool/commands.h"

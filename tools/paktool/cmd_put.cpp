@@ -1,5 +1,5 @@
 // paktool put: stores a file or a text as one chunk; prints the index it used.
-#include "pak/whole_file.h"
+#include "foundation/file.h"
 #include "paktool/commands.h"
 #include "paktool/open_pak.h"
 #include "paktool/safe_write.h"

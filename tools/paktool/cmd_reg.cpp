@@ -4,9 +4,8 @@
 #include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/registry_store.h"
-#include "pak/whole_file.h"
+#include "foundation/atomic_file.h"
 #include "paktool/commands.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 
@@ -50,10 +49,8 @@ int Export(const std::string& key, const std::optional<std::string>& output, Arg
     args.out << text;
     return args.out ? 0 : 1;
   }
-  WriteNewFile(*output, [&](const std::string& temp) {
-    WriteTempFile(temp, [&](cFile& file) {
-      file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
-    });
+  WriteFileAtomically(*output, [&](cFile& file) {
+    file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
   });
   args.Report("wrote " + *output + ": " + key);
   return 0;

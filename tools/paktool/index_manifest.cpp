@@ -8,6 +8,7 @@
 
 #include "engine/pak_ops.h"
 #include "engine/pak_sync.h"
+#include "paktool/safe_write.h"
 #include "foundation/date_time.h"
 #include "paktool/record_names.h"
 

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "paktool/manifest.h"
-#include "paktool/safe_write.h"
 
 namespace paktool {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "foundation/file.h"
 #include "foundation/file_finder.h"
 #include "foundation/paths.h"
 #include "imaging/image.h"
 #include "pak/pak_image.h"
-#include "pak/whole_file.h"
 
 namespace paktool {
 

@@ -1,50 +1,63 @@
+// Writing paktool's output files so that a failure never leaves a half-written one.
 #include "paktool/safe_write.h"
 
-// Writing paktool's output files so that a failure never leaves a half-written one.
+#include <cctype>
 #include <stdexcept>
 
-#include "foundation/errors.h"
+#include "foundation/atomic_file.h"
 #include "foundation/file.h"
-#include "foundation/file_finder.h"
-#include "pak/whole_file.h"
 #include "paktool/open_pak.h"
 
 namespace paktool {
 
-void WriteNewFile(const std::string& path, const std::function<void(const std::string&)>& build) {
-  std::string temp = path + ".paktool-new";
-  try {
-    build(temp);
-    // The builder closed its file; flush it before the rename publishes it.
-    cFile file;
-    file.Open(temp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
-    file.Flush();
-    file.Close();
-  } catch (const std::runtime_error& error) {
-    DeleteFileCode(temp);
-    // The temporary file is ours, not the user's: messages name the file the user gave.
-    std::string text = error.what();
-    if (text.find(temp) == std::string::npos) throw;
-    for (std::size_t at; (at = text.find(temp)) != std::string::npos;)
-      text.replace(at, temp.size(), path);
-    throw std::runtime_error(text);
-  } catch (...) {
-    DeleteFileCode(temp);
-    throw;
+namespace {
+
+// The text with every temporary name of `path` ("<path>.tmp.<pid>.<n>") put back to `path`.
+std::string WithoutTempNames(std::string text, const std::string& path) {
+  const std::string mark = path + ".tmp.";
+  auto digits = [&](std::size_t at) {
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+  };
+  for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+    std::size_t end = digits(at + mark.size());
+    if (end + 1 < text.size() && text[end] == '.' && std::isdigit(static_cast<unsigned char>(text[end + 1])))
+      end = digits(end + 1);
+    text.replace(at, end - at, path);
   }
-  if (std::uint32_t code = ReplaceFile(temp, path))
-    throw std::runtime_error(ErrorText(code) + " " + path);
+  return text;
+}
+
+// Runs `write`, which builds `path` under a temporary name. That file is ours, not the user's,
+// so a message names the file the user gave instead.
+template <class Write>
+void NamingTheUsersFile(const std::string& path, Write write) {
+  try {
+    write();
+  } catch (const std::runtime_error& error) {
+    std::string text = WithoutTempNames(error.what(), path);
+    if (text == error.what()) throw;
+    throw std::runtime_error(text);
+  }
+}
+
+}  // namespace
+
+void WriteNewFile(const std::string& path, const std::function<void(const std::string&)>& build) {
+  NamingTheUsersFile(path, [&] { ReplaceFileAtomically(path, build); });
+}
+
+void StreamNewFile(const std::string& path, const std::function<void(cFile&)>& write) {
+  NamingTheUsersFile(path, [&] { WriteFileAtomically(path, write); });
 }
 
 void ChangePak(const std::string& path, const std::function<void(cPakFile&)>& change) {
   OpenPak(path);  // a clear message for a file that is no pak
-  std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   WriteNewFile(path, [&](const std::string& temp) {
-    WriteTempFile(temp, [&](cFile& file) {
-      file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    });
+    CopyFileAtomically(path, temp);
     cPakFile pak(temp, true, 0, 0, PAK_READ_WRITE);
     change(pak);
+    pak.Close();  // a compaction that fails must fail the command
   });
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gtk/web_engine.h"
-#include "test_server.h"
+#include "support/test_server.h"
 #include "web_test_window.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/gtk/movie_view.h"
 #include "platform/gtk/web_engine.h"
-#include "temp_folder.h"
-#include "test_server.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
 #include "web_test_window.h"
 
 namespace {
