@@ -298,9 +298,9 @@ TEST_F(HeadlessUpdateTest, AnIncompleteInstallationIsNamed) {
       << output;
 }
 
-TEST_F(HeadlessUpdateTest, AnyOtherCommandLineStartsTheSaver) {
-  // Until the saver's windows join, such a start answers with the usage.
-  for (const char* arguments : {"", "/s", "--mode 1"}) {
+TEST_F(HeadlessUpdateTest, ALongOptionWithoutUpdateIsAUsageError) {
+  // Screen-saver switches start the saver (tests/e2e/saver_test.sh); long options do not.
+  for (const char* arguments : {"--mode 1", "--bogus"}) {
     std::string output;
     EXPECT_EQ(Run(arguments, output), 2) << arguments;
     EXPECT_EQ(output.rfind("usage: saverhost [/s | /p ID", 0), 0u) << output;

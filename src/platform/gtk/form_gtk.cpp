@@ -27,29 +27,25 @@ FormGtk::FormGtk(AppLoop& app, platform::Window* owner, WindowBorder border)
   ConnectInput();
 }
 
+FormGtk::~FormGtk() {
+  g_object_unref(pressGesture_);
+  g_object_unref(motionController_);
+}
+
+// The pointer and buttons are watched in the capture phase: the window sees them before any
+// control inside it, including web views that would otherwise keep them to themselves.
 void FormGtk::ConnectInput() {
   window_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::KEY_PRESS_MASK |
                      Gdk::STRUCTURE_MASK);
-  window_.signal_motion_notify_event().connect(
-      [this](GdkEventMotion* event) {
-        return motion_ &&
-               motion_({static_cast<int>(event->x_root), static_cast<int>(event->y_root)});
-      },
-      false);
-  window_.signal_button_press_event().connect(
-      [this](GdkEventButton* event) {
-        if (event->type != GDK_BUTTON_PRESS || !buttonDown_) return false;
-        switch (event->button) {
-          case 1:
-            return buttonDown_(MouseButton::Left);
-          case 2:
-            return buttonDown_(MouseButton::Middle);
-          case 3:
-            return buttonDown_(MouseButton::Right);
-        }
-        return false;
-      },
-      false);
+  GtkWidget* widget = GTK_WIDGET(window_.gobj());
+  motionController_ = gtk_event_controller_motion_new(widget);
+  gtk_event_controller_set_propagation_phase(motionController_, GTK_PHASE_CAPTURE);
+  g_signal_connect(motionController_, "motion", G_CALLBACK(&FormGtk::OnCapturedMotion), this);
+  pressGesture_ = gtk_gesture_multi_press_new(widget);
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(pressGesture_), 0);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(pressGesture_),
+                                             GTK_PHASE_CAPTURE);
+  g_signal_connect(pressGesture_, "pressed", G_CALLBACK(&FormGtk::OnCapturedPress), this);
   // Connected before the default handler, so the window sees keys before its focused control.
   window_.signal_key_press_event().connect(
       [this](GdkEventKey* event) {
@@ -57,6 +53,30 @@ void FormGtk::ConnectInput() {
         return key != 0 && keyDown_ && keyDown_(key);
       },
       false);
+}
+
+void FormGtk::OnCapturedMotion(GtkEventControllerMotion*, double x, double y, gpointer self) {
+  auto* form = static_cast<FormGtk*>(self);
+  if (!form->motion_) return;
+  // The position is the window's own; the handler wants it on the screen.
+  int left = 0, top = 0;
+  if (Glib::RefPtr<Gdk::Window> own = form->window_.get_window()) own->get_origin(left, top);
+  form->motion_({left + static_cast<int>(x), top + static_cast<int>(y)});
+}
+
+void FormGtk::OnCapturedPress(GtkGestureMultiPress* gesture, int presses, double, double,
+                              gpointer self) {
+  static constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle,
+                                             MouseButton::Right};
+  auto* form = static_cast<FormGtk*>(self);
+  const unsigned button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
+  bool handled = false;
+  if (presses == 1 && form->buttonDown_ && button >= 1 && button <= 3) {
+    handled = form->buttonDown_(kButtons[button - 1]);
+  }
+  // A claimed press goes no further; a denied one reaches the control under the pointer.
+  gtk_gesture_set_state(GTK_GESTURE(gesture),
+                        handled ? GTK_EVENT_SEQUENCE_CLAIMED : GTK_EVENT_SEQUENCE_DENIED);
 }
 
 void FormGtk::SetFocus() {

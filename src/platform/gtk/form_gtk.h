@@ -17,6 +17,9 @@ namespace platform::gtk {
 class FormGtk : public platform::Window, public WidgetHolder {
  public:
   FormGtk(AppLoop& app, platform::Window* owner, WindowBorder border);
+  ~FormGtk() override;
+  FormGtk(const FormGtk&) = delete;
+  FormGtk& operator=(const FormGtk&) = delete;
 
   Gtk::Fixed& Children() override { return children_; }
   Gtk::Window& Toplevel() { return window_; }
@@ -61,6 +64,9 @@ class FormGtk : public platform::Window, public WidgetHolder {
 
  private:
   void ConnectInput();
+  static void OnCapturedMotion(GtkEventControllerMotion*, double x, double y, gpointer self);
+  static void OnCapturedPress(GtkGestureMultiPress* gesture, int presses, double, double,
+                              gpointer self);
   bool OnDelete();
   void ResizeTo(Size size);
 
@@ -72,6 +78,8 @@ class FormGtk : public platform::Window, public WidgetHolder {
   PointerShape pointer_ = PointerShape::Default;
   std::function<bool()> close_;
   std::function<bool(Point)> motion_;
+  GtkEventController* motionController_ = nullptr;
+  GtkGesture* pressGesture_ = nullptr;
   std::function<bool(MouseButton)> buttonDown_;
   std::function<bool(unsigned)> keyDown_;
   std::function<void()> hostDestroyed_;

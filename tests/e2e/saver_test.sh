@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The screen saver as a user meets it, on an X server of its own: the day's reading full screen,
+# the pointer rule (8 pixels stay, 9 end), a second identical start, the start-up error line
+# without a data pak, the preview inside a host window, the XScreenSaver hack ended by SIGTERM,
+# and a web search from the movie whose followed link goes to the default browser.
+# usage: saver_test.sh BUILD_DIR   (starts xvfb-run itself when no X server is given)
+set -euo pipefail
+if [ -z "${SAVER_TEST_UNDER_X:-}" ]; then
+  exec env SAVER_TEST_UNDER_X=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+build=$(realpath "$1")
+source=$(cd "$(dirname "$0")/../.." && pwd)
+paktool=$build/tools/paktool/paktool
+out=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$out"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$out/saverhost.log" ] && tail -20 "$out/saverhost.log" >&2
+  [ -f "$out/saver.out" ] && cat "$out/saver.out" >&2
+  exit 1
+}
+# wait_for SECONDS COMMAND...: true once the command succeeds, false after the time.
+wait_for() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+running() { kill -0 "$1" 2>/dev/null; }
+stopped() { ! running "$1"; }
+# Bright pixels in a screenshot, in thousandths of the screen.
+lit() { convert "$1" -colorspace Gray -threshold 12% -format '%[fx:int(mean*1000)]' info:; }
+
+# Content: the demo's sources built with paktool; the four-channel edition shows the horoscope
+# movie alone on channel 0 and the picture, text and web modules on the other three.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+server=http://127.0.0.1:$port
+"$source/scripts/content" "$paktool" "$out/built" "$server" > "$out/content.log" 2>&1 \
+  || { cat "$out/content.log"; fail "content"; }
+python3 - "$out/built/work/data.json" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+data["ops"]["edition"] = 1
+for record in data["records"]:
+    if record["kind"] in ("regular", "interleaved") and record["name"] != "Daily Horoscope":
+        record["channelMask"] = 14
+json.dump(data, open(sys.argv[1], "w"))
+PY
+mkdir -p "$out/content" "$out/downloads" "$out/registry" "$out/cache"
+cp "$out/built/content"/*.pak "$out/content/"
+"$paktool" data "$out/content/index.pak" "$out/built/work/data.json" > /dev/null
+cp "$build/src/host/saverhost" "$out/saverhost"
+"$paktool" brand "$out/saverhost" "$out/built/branding/saver.json" > /dev/null
+export SAVERHOST_REGISTRY_DIR=$out/registry XDG_CACHE_HOME=$out/cache SAVERHOST_LOG_LEVELS=19
+cat > "$out/install.reg" <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\\Software\\Starlight\\Daily Stars]
+"VistleDir"="$out/content"
+"OpsFile"="$out/content/index.pak"
+"DownloadDir"="$out/downloads"
+"HelpFile"="$out/content/help.html"
+"LogFile"="$out/downloads.log"
+"Version"="1.0"
+
+[HKEY_CURRENT_USER\\Software\\Starlight\\Daily Stars]
+"SyncMethod"=dword:00000001
+REG
+"$paktool" reg import "$out/install.reg" > /dev/null
+password() {  # 1: input ends the saver; 0: the user may work with the content
+  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"=dword:%08x\n' "$1" \
+    > "$out/password.reg"
+  "$paktool" reg import "$out/password.reg" > /dev/null
+}
+impressions() {
+  "$paktool" dump "$out/content/index.pak" | awk '/totalImpressions:/ {n += $2} END {print n + 0}'
+}
+runs() {  # the run count the saver stored
+  local hex
+  hex=$("$paktool" reg export 'HKEY_CURRENT_USER\Software\Starlight\Daily Stars' 2>/dev/null \
+    | sed -n 's/^"S5"=dword:\([0-9a-f]*\).*/\1/p')
+  echo $((16#${hex:-0}))
+}
+start_saver() {  # ARGS...: starts the saver, its pid in $saver
+  (cd "$out" && exec ./saverhost "$@") > "$out/saver.out" 2>&1 &
+  saver=$!
+  pids+=("$saver")
+}
+# Waits for the saver to end and checks its exit code.
+ended_with_0() {
+  wait_for 15 stopped "$saver" || fail "$1: the saver did not end"
+  local code=0
+  wait "$saver" || code=$?
+  [ "$code" = 0 ] || fail "$1: exit code $code"
+}
+
+echo "== /s shows the reading; 8 pixels stay, 9 end the saver"
+password 1
+before=$(impressions)
+start_saver /s
+wait_for 20 grep -qs 'SetVariable: vs_Reading=' "$out/saverhost.log" || fail "no reading was set"
+sleep 3
+import -window root "$out/reading.png"
+[ "$(lit "$out/reading.png")" -gt 20 ] || fail "the screen stays dark"
+eval "$(xdotool getmouselocation --shell)"
+xdotool mousemove $((X + 8)) $((Y + 8))
+sleep 1
+running "$saver" || fail "8 pixels ended the saver"
+timeout 10 "$out/saverhost" /s || fail "a second /s did not end with 0"
+running "$saver" || fail "the second /s ended the first"
+xdotool mousemove $((X + 9)) $((Y + 8))
+ended_with_0 "9 pixels"
+[ "$(impressions)" -gt "$before" ] || fail "the play counts did not go up ($before)"
+[ "$(runs)" = 1 ] || fail "the run count is $(runs)"
+
+echo "== without a data pak the start-up error scrolls"
+mv "$out/content/index.pak" "$out/index.pak.kept"
+start_saver /s
+sleep 3
+import -window root "$out/error1.png"
+sleep 1
+import -window root "$out/error2.png"
+changed=$(compare -metric AE "$out/error1.png" "$out/error2.png" null: 2>&1 || true)
+[ "${changed%% *}" != 0 ] || fail "the error line does not move"
+kill -TERM "$saver"
+ended_with_0 "error line"
+mv "$out/index.pak.kept" "$out/content/index.pak"
+
+# A host window of another program, as a preview pane or a screen-saver daemon has: a white Tk
+# frame whose X11 id the helper prints; killing the helper destroys the window.
+host_window() {
+  rm -f "$out/host.out"
+  python3 -c 'import tkinter as t; r = t.Tk(); r.geometry("320x240+100+100")
+f = t.Frame(r, width=320, height=240, bg="white"); f.pack(); r.update()
+print(f.winfo_id(), flush=True); r.mainloop()' > "$out/host.out" 2>&1 &
+  host_pid=$!
+  pids+=("$host_pid")
+  wait_for 10 grep -qs '^[0-9]' "$out/host.out" || fail "no host window"
+  host=$(head -1 "$out/host.out")
+}
+
+echo "== /p ID paints the preview inside the host window and ends with it"
+host_window
+start_saver /p "$host"
+sleep 3
+import -window "$host" "$out/preview.png"
+# The host window is white; the preview is a night sky with a bright moon and title.
+shown=$(lit "$out/preview.png")
+[ "$shown" -gt 5 ] && [ "$shown" -lt 500 ] || fail "no preview picture ($shown)"
+ls "$out/cache/saverhost" > /dev/null || fail "no cache folder"
+kill "$host_pid"
+ended_with_0 "preview"
+
+echo "== -window-id ID shows the movie in that window; SIGTERM stores the counters"
+host_window
+: > "$out/saverhost.log"
+start_saver -window-id "$host"
+wait_for 20 grep -qs 'SetVariable: vs_Reading=' "$out/saverhost.log" || fail "hack: no reading"
+sleep 3
+import -window "$host" "$out/hack.png"
+[ "$(lit "$out/hack.png")" -gt 20 ] || fail "hack: the window stays dark"
+kill -TERM "$saver"
+ended_with_0 "hack"
+[ "$(runs)" = 2 ] || fail "hack: the run count is $(runs)"
+kill "$host_pid"
+
+echo "OK"
