@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/screen_saver_flag.h"
 #include "platform/toolkit.h"
+#include "settings/ui/settings_form_app.h"
 #include "settings/vistle_settings_app.h"
 
 namespace {
@@ -93,9 +94,8 @@ bool cSaverStartup::CreateWindowsForMode() {
       // Passwords belong to the desktop's own locker here: there is no dialog to run.
       return false;
     case RunMode::Configure:
-      platform::GetMessageBoxes().Show(nullptr, "",
-                                       "The settings dialog is not part of this build yet.",
-                                       platform::MessageIcon::Information);
+      // The dialog runs its own loop; when it closes, the program ends.
+      if (manager_ && settings_) RunSettingsDialog(*manager_, *settings_);
       return false;
   }
   return false;

@@ -1,6 +1,8 @@
 // The web-page player: the page, its show time and the links the user follows out of it.
 #include "players/vistle_player_internet_explorer.h"
 
+#include "foundation/documents.h"
+
 #include <cstdlib>
 #include <stdexcept>
 #include <strings.h>
@@ -42,22 +44,6 @@ std::uint32_t InstalledBrowserVersion() {
   return static_cast<std::uint32_t>(std::strtol(pinned->c_str(), nullptr, 10));
 }
 
-std::string FileAddress(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string address = "file://";
-  for (unsigned char c : path) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || std::string_view("/-._~").find(c) != std::string_view::npos;
-    if (plain) {
-      address += static_cast<char>(c);
-    } else {
-      address += '%';
-      address += kHex[c >> 4];
-      address += kHex[c & 15];
-    }
-  }
-  return address;
-}
 
 cVistlePlayer_InternetExplorer::cVistlePlayer_InternetExplorer(
     std::int32_t channel, cVistleIndex& index, std::int32_t finishCode,

@@ -43,4 +43,4 @@ class cVistlePlayer_InternetExplorer : public cVistlePlayer {
 std::uint32_t InstalledBrowserVersion();
 
 // A file: address for a full path, with every byte outside the plain path characters escaped.
-std::string FileAddress(const std::string& path);
+
