@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/button.h"
@@ -48,6 +51,16 @@ inline Toolkit& GetToolkit() {
 // Installs the implementation used from now on; nullptr removes it.
 inline void SetToolkit(Toolkit* toolkit) {
   Installed<Toolkit>::Set(toolkit);
+}
+
+// A button with its caption and click handler, made by the installed toolkit.
+inline std::unique_ptr<Button> MakeButton(Control& parent, const Rect& bounds,
+                                          const std::string& caption,
+                                          std::function<void()> click) {
+  auto button = GetToolkit().CreateButton(parent, bounds);
+  button->SetCaption(caption);
+  button->SetClickHandler(std::move(click));
+  return button;
 }
 
 }  // namespace platform

@@ -18,16 +18,6 @@ namespace {
 constexpr int kClientWidth = 421, kClientHeight = 327, kButtonPanelHeight = 39;
 constexpr int kFormHelpContext = 9999;
 
-std::unique_ptr<platform::Button> MakeButton(platform::Control& parent,
-                                             const platform::Rect& bounds,
-                                             const std::string& caption,
-                                             std::function<void()> click) {
-  auto button = platform::GetToolkit().CreateButton(parent, bounds);
-  button->SetCaption(caption);
-  button->SetClickHandler(std::move(click));
-  return button;
-}
-
 }  // namespace
 
 TForm_Settings::TForm_Settings(cVistleManager& manager, cVistleSettings& settings,
@@ -88,23 +78,23 @@ void TForm_Settings::CreateDownloadPart() {
   Label_GroupBoxDownload->SetText("&Download");
   CheckBox_AutoDownload = toolkit.CreateCheckBox(*GroupBox_Download, {12, 32, 265, 17});
   CheckBox_AutoDownload->SetCaption("Automatically download new Vistles");
-  Button_GetNewVistles = MakeButton(*GroupBox_Download, {8, 62, 173, 25},
+  Button_GetNewVistles = platform::MakeButton(*GroupBox_Download, {8, 62, 173, 25},
                                     "&Get New Vistles Now...",
                                     [this] { Button_GetNewVistlesClick(); });
   Button_GetNewVistles->SetBold(true);
-  Button_DownloadLog = MakeButton(*GroupBox_Download, {188, 62, 93, 25}, "Download Log...",
+  Button_DownloadLog = platform::MakeButton(*GroupBox_Download, {188, 62, 93, 25}, "Download Log...",
                                   [this] { Button_DownloadLogClick(); });
 }
 
 void TForm_Settings::CreateButtons() {
   Panel2 = platform::GetToolkit().CreatePanel(
       *window_, {0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight});
-  Button_OK = MakeButton(*Panel2, {150, 6, 81, 25}, "&OK", [this] { Button_OKClick(); });
+  Button_OK = platform::MakeButton(*Panel2, {150, 6, 81, 25}, "&OK", [this] { Button_OKClick(); });
   Button_OK->SetDefault(true);
   Button_Cancel =
-      MakeButton(*Panel2, {240, 6, 81, 25}, "&Cancel", [this] { Button_CancelClick(); });
+      platform::MakeButton(*Panel2, {240, 6, 81, 25}, "&Cancel", [this] { Button_CancelClick(); });
   Button_About =
-      MakeButton(*Panel2, {330, 6, 81, 25}, "&About...", [this] { Button_AboutClick(); });
+      platform::MakeButton(*Panel2, {330, 6, 81, 25}, "&About...", [this] { Button_AboutClick(); });
 }
 
 void TForm_Settings::Initialise() {

@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kClientWidth = 400, kClientHeight = 425, kButtonPanelHeight = 44;
 
-std::unique_ptr<platform::Button> MakeButton(platform::Panel& parent, const platform::Rect& bounds,
-                                             const std::string& caption,
-                                             std::function<void()> click) {
-  auto button = platform::GetToolkit().CreateButton(parent, bounds);
-  button->SetCaption(caption);
-  button->SetClickHandler(std::move(click));
-  return button;
-}
-
 }  // namespace
 
 TForm_Download::TForm_Download(platform::Window* owner, cVistleManager& manager,
@@ -59,14 +50,14 @@ void TForm_Download::CreateControls(platform::Window* owner) {
   Panel2 = toolkit.CreatePanel(
       *window_, {0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight});
   Button_Download =
-      MakeButton(*Panel2, {8, 12, 75, 25}, "Download", [this] { Button_DownloadClick(); });
+      platform::MakeButton(*Panel2, {8, 12, 75, 25}, "Download", [this] { Button_DownloadClick(); });
   Button_Download->SetDefault(true);
   Button_Download->SetBold(true);
   Button_ViewLog =
-      MakeButton(*Panel2, {109, 12, 75, 25}, "View Log...", [this] { Button_ViewLogClick(); });
+      platform::MakeButton(*Panel2, {109, 12, 75, 25}, "View Log...", [this] { Button_ViewLogClick(); });
   Button_ClearLog =
-      MakeButton(*Panel2, {211, 12, 75, 25}, "Clear Log", [this] { Button_ClearLogClick(); });
-  Button_Close = MakeButton(*Panel2, {312, 12, 75, 25}, "&Close", [this] { window_->Close(); });
+      platform::MakeButton(*Panel2, {211, 12, 75, 25}, "Clear Log", [this] { Button_ClearLogClick(); });
+  Button_Close = platform::MakeButton(*Panel2, {312, 12, 75, 25}, "&Close", [this] { window_->Close(); });
   Timer_Progress = toolkit.CreateTimer();
   Timer_Progress->SetInterval(1000);
   Timer_Progress->SetHandler([this] { Timer_ProgressTimer(); });
