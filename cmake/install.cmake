@@ -1,7 +1,10 @@
 # What `cmake --install` puts on a machine: the three programs, their manual pages (stamped with
 # the project's version) and paktool's bash completion.
 include(GNUInstallDirs)
-install(TARGETS saverhost detacher paktool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS detacher paktool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET saverhost)
+  install(TARGETS saverhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 foreach(page IN ITEMS saverhost paktool detacher)
   configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

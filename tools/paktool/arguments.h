@@ -13,7 +13,10 @@ class Arguments : public cCommandArguments {
  public:
   Arguments(std::vector<std::string> words, std::ostream& out, bool outIsTerminal = false)
       : cCommandArguments(std::move(words)), out(out), outIsTerminal(outIsTerminal) {
-    quiet_ = Flag("-q") | Flag("--quiet");
+    // Both are read, so neither is left over as an unknown option.
+    const bool shortForm = Flag("-q");
+    const bool longForm = Flag("--quiet");
+    quiet_ = shortForm || longForm;
   }
 
   // The closing line of a command that wrote a file ("wrote a.pak: ..."); -q silences it.
