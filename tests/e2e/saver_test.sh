@@ -136,7 +136,8 @@ mv "$out/index.pak.kept" "$out/content/index.pak"
 # frame whose X11 id the helper prints; killing the helper destroys the window.
 host_window() {
   rm -f "$out/host.out"
-  python3 -c 'import tkinter as t; r = t.Tk(); r.geometry("320x240+100+100")
+  # Debian's own Python: python3-tk installs tkinter for it, whatever python3 PATH finds first.
+  /usr/bin/python3 -c 'import tkinter as t; r = t.Tk(); r.geometry("320x240+100+100")
 f = t.Frame(r, width=320, height=240, bg="white"); f.pack(); r.update()
 print(f.winfo_id(), flush=True); r.mainloop()' > "$out/host.out" 2>&1 &
   host_pid=$!
