@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 
@@ -26,6 +26,7 @@
 #include "platform/toolkit.h"
 #include "platform/virtual_keys.h"
 #include "settings/vistle_settings.h"
+#include "update/ui/transfer_steps.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TVistleSaver::TVistleSaver() : saverPakPath(ProgramPath()), iniPath(ProgramIniPa
 }
 
 TVistleSaver::~TVistleSaver() {
+  if (progress && GetDownloadProgress() == progress.get()) SetDownloadProgress(nullptr);
   // The players' controls live inside the channel panels: they go first.
   if (cVistleManager* manager = Manager()) manager->ReleaseChannels();
 }
@@ -376,24 +378,24 @@ bool TVistleSaver::FormCloseQuery() {
 void TVistleSaver::ContinueTransferAfterClose() {
   cVistleManager* manager = Manager();
   manager->SetAskDisconnect(true);
-  if (!progress && GetTransferProgressFactory()) {
-    progress = GetTransferProgressFactory()(*window_, *window_);
+  TForm_DownloadProgress* shown = GetDownloadProgress();
+  if (!shown) {
+    progress = std::make_unique<TForm_DownloadProgress>(window_.get(), window_.get());
+    shown = progress.get();
+    SetDownloadProgress(shown);
   }
-  if (progress) {
-    progress->Show();
-    progress->SetProcessText("Downloading files...");
-    progress->SetActivityText(manager->GetTransferItem());
-  }
+  shown->Show();
+  shown->SetProcessText("Downloading files...");
+  shown->SetActivityText(manager->GetTransferItem());
   window_->SetVisible(false);
   Timer_Exit->SetEnabled(true);
 }
 
 void TVistleSaver::Timer_ExitTimer() {
   cVistleManager* manager = Manager();
-  if (!manager || !progress || !progress->Visible()) return;
-  progress->SetActivityText(manager->GetTransferStatus());
-  progress->SetProgress(static_cast<int>(manager->GetProgressMax()),
-                        static_cast<int>(manager->GetProgress()));
+  TForm_DownloadProgress* shown = GetDownloadProgress();
+  if (!manager || !shown || !shown->Form().Visible()) return;
+  ShowTransferProgress(*manager, *shown);
 }
 
 void TVistleSaver::SetChannelError(int channel, const std::string& text) {

@@ -7,11 +7,11 @@
 
 #include "host/close_saver_dialog.h"
 #include "host/form_saver.h"
-#include "host/transfer_progress.h"
 #include "imaging/image.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/timer.h"
+#include "update/ui/download_progress.h"
 
 class cVistleManager;
 
@@ -94,7 +94,8 @@ class TVistleSaver : public TForm_Saver {
   std::array<ChannelSlot, 8> channels;
   std::unique_ptr<platform::Timer> Timer_Exit;
   std::unique_ptr<platform::Timer> Timer_Interactive;
-  std::unique_ptr<cTransferProgress> progress;
+  // The progress dialog this window made when it closed with a transfer running.
+  std::unique_ptr<TForm_DownloadProgress> progress;
   // The saver pak with the preview picture: the program file itself.
   std::string saverPakPath;
   // The program's .ini file, where the last command from content is recorded.

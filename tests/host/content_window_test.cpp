@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "host/saver_fixture.h"
-#include "host/transfer_progress.h"
 #include "platform/virtual_keys.h"
+#include "update/ui/download_progress.h"
 
 namespace {
 
@@ -25,6 +25,12 @@ TEST_F(ContentWindowTest, ChannelsAreScaledFromTheDesignSpace) {
             (platform::Rect{0, 0, 1024, 768}));
   const std::int32_t huge[4] = {0, 0, 0x7fffffff, 600};  // no overflow: clamped
   EXPECT_EQ(TVistleSaver::ChannelBounds(huge, 1024, 768, 800, 600).width, INT32_MAX);
+}
+
+TEST_F(ContentWindowTest, TheSearchPanelCoversTheSameShareOfEveryScreen) {
+  EXPECT_EQ(TVistleSaver_App::SearchPanelBounds({1024, 768}), (platform::Rect{51, 51, 921, 608}));
+  EXPECT_EQ(TVistleSaver_App::SearchPanelBounds({800, 600}), (platform::Rect{40, 40, 720, 475}));
+  EXPECT_EQ(TVistleSaver_App::SearchPanelBounds({1920, 1080}), (platform::Rect{96, 72, 1728, 855}));
 }
 
 TEST_F(ContentWindowTest, TheFirstShowLaysOutTheEditionsChannelsAndStartsEach) {
@@ -193,6 +199,38 @@ TEST_F(ContentWindowTest, NotificationsAreHandledInOrder) {
   EXPECT_EQ(players_.created.size(), 1u);
 }
 
+// A manager that records the update cycles started on it, with a chosen due date.
+class UpdateRecordingManager : public cVistleManager_App {
+ public:
+  explicit UpdateRecordingManager(bool due) : cVistleManager_App(false), due(due) {}
+  bool IsUpdateDue() override { return due; }
+  void StartUpdate(platform::NotifyTarget*, std::uint8_t downloadMode) override {
+    modes.push_back(downloadMode);
+  }
+  bool due;
+  std::vector<std::uint8_t> modes;
+};
+
+TEST_F(ContentWindowTest, TheFirstShowStartsAnUpdateOnlyWhenDueAndAutomatic) {
+  SetChannel(0, {0, 0, 800, 600});
+  AddModule(1, "Reading", 0);
+  struct Case {
+    bool due;
+    std::int32_t syncMethod;
+    bool starts;
+  };
+  for (const Case& c : {Case{true, 0, true}, Case{false, 0, false}, Case{true, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << "due " << c.due << ", sync method " << c.syncMethod);
+    settings_->syncMethod = c.syncMethod;
+    UpdateRecordingManager manager(c.due);
+    Start();
+    // A started update downloads silently (mode 1); the channels still start.
+    EXPECT_EQ(manager.modes, c.starts ? std::vector<std::uint8_t>{1} : std::vector<std::uint8_t>{});
+    EXPECT_NE(manager.GetPlayer(0), nullptr);
+    window_.reset();
+  }
+}
+
 // A manager whose update cycle is still transferring a file.
 class TransferringManager : public cVistleManager_App {
  public:
@@ -215,32 +253,11 @@ class TransferringManager : public cVistleManager_App {
   std::vector<std::int32_t> results;
 };
 
-class FakeProgress : public cTransferProgress {
- public:
-  void Show() override { shown = true; }
-  bool Visible() const override { return shown; }
-  void SetProcessText(const std::string& text) override { process = text; }
-  void SetActivityText(const std::string& text) override { activity = text; }
-  void SetProgress(int max, int position) override {
-    maximum = max;
-    this->position = position;
-  }
-  bool shown = false;
-  std::string process, activity;
-  int maximum = 0, position = 0;
-};
-
 TEST_F(ContentWindowTest, ClosingWhileATransferRunsKeepsTheProcessBehindTheProgressDialog) {
   SetChannel(0, {0, 0, 800, 600});
   AddModule(1, "Reading", 0);
   auto manager = std::make_unique<TransferringManager>();
   TransferringManager& transfer = *manager;
-  FakeProgress* progress = nullptr;
-  SetTransferProgressFactory([&](platform::Window&, platform::Window&) {
-    auto made = std::make_unique<FakeProgress>();
-    progress = made.get();
-    return made;
-  });
   Start();
   Form().PressKey(platform::kVkEscape);
   EXPECT_FALSE(Closed());
@@ -248,22 +265,29 @@ TEST_F(ContentWindowTest, ClosingWhileATransferRunsKeepsTheProcessBehindTheProgr
   EXPECT_FALSE(Form().visible);
   EXPECT_EQ(manager->GetPlayer(0), nullptr);
   EXPECT_TRUE(transfer.askDisconnect);
+  TForm_DownloadProgress* progress = GetDownloadProgress();
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->process, "Downloading files...");
-  EXPECT_EQ(progress->activity, "vistle.syn");
+  EXPECT_TRUE(progress->Form().Visible());
+  EXPECT_EQ(progress->TxtProcess->Text(), "Downloading files...");
+  EXPECT_EQ(progress->TxtActivity->Text(), "vistle.syn");
   toolkit_.timers.Advance(1000);
-  EXPECT_EQ(progress->activity, "Receiving");
-  EXPECT_EQ(progress->maximum, 200);
-  EXPECT_EQ(progress->position, 40);
-  Form().Notifications().Post(platform::kNotifyCancelConfirmed, 0);
-  Form().Notifications().Post(platform::kNotifyTransferDone, -1);
+  EXPECT_EQ(progress->TxtActivity->Text(), "Receiving");
+  auto& bar = static_cast<FakeProgressBar&>(*progress->BarProgress);
+  EXPECT_EQ(bar.maximum, 200);
+  EXPECT_EQ(bar.position, 40);
+  // Cancel in the progress dialog, confirmed: the transfer is cancelled and its end closes.
+  boxes_.answers.push_back(platform::kIdYes);
+  static_cast<FakeButton&>(*progress->BtnCancel).Click();
+  EXPECT_EQ(boxes_.shown.back().text, "Are you sure you want to cancel downloading?");
   Form().DeliverNotifications();
   EXPECT_EQ(transfer.cancels, 1);
+  Form().Notifications().Post(platform::kNotifyTransferDone, -1);
+  Form().DeliverNotifications();
   EXPECT_EQ(transfer.results, (std::vector<std::int32_t>{-1}));
   EXPECT_TRUE(Closed());
   EXPECT_EQ(toolkit_.app.quitCount, 1);
   window_.reset();
-  SetTransferProgressFactory(nullptr);
+  EXPECT_EQ(GetDownloadProgress(), nullptr);
 }
 
 TEST_F(ContentWindowTest, AFailedTransferEndIsShownAndChangesNothingElse) {
