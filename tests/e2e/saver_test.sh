@@ -36,6 +36,15 @@ running() { kill -0 "$1" 2>/dev/null; }
 stopped() { ! running "$1"; }
 # Bright pixels in a screenshot, in thousandths of the screen.
 lit() { convert "$1" -colorspace Gray -threshold 12% -format '%[fx:int(mean*1000)]' info:; }
+# The brightness (0 to 255) of one pixel of a screenshot.
+brightness() { convert "$1" -colorspace Gray -format "%[fx:int(255*p{$2,$3})]" info:; }
+# Whether a region (WxH+X+Y) of two screenshots differs.
+region_changed() {
+  local a b
+  a=$(convert "$1" -crop "$3" +repage -format '%#' info:)
+  b=$(convert "$2" -crop "$3" +repage -format '%#' info:)
+  [ "$a" != "$b" ]
+}
 
 # Content: the demo's sources built with paktool; the four-channel edition shows the horoscope
 # movie alone on channel 0 and the picture, text and web modules on the other three.
@@ -71,6 +80,9 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Software\\Starlight\\Daily Stars]
 "SyncMethod"=dword:00000001
+"BirthMonth"=dword:00000006
+"BirthDay"=dword:0000000d
+"Sign"=dword:00000003
 REG
 "$paktool" reg import "$out/install.reg" > /dev/null
 password() {  # 1: input ends the saver; 0: the user may work with the content
@@ -170,5 +182,69 @@ kill -TERM "$saver"
 ended_with_0 "hack"
 [ "$(runs)" = 2 ] || fail "hack: the run count is $(runs)"
 kill "$host_pid"
+
+echo "== the movie's search opens the panel; a followed link goes to the default browser"
+# The content server answers the search; a default handler for web addresses records them.
+python3 "$source/content/server/server.py" "$port" "$out/built/server" > "$out/server.log" 2>&1 &
+pids+=($!)
+mkdir -p "$out/xdg/data/applications" "$out/xdg/config"
+cat > "$out/xdg/data/applications/recorder.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Recorder
+Exec=sh -c 'printf "%%s\\\\n" "\$1" >> $out/opened.txt' recorder %u
+MimeType=x-scheme-handler/http;x-scheme-handler/https;
+DESKTOP
+printf '[Default Applications]\nx-scheme-handler/http=recorder.desktop\nx-scheme-handler/https=recorder.desktop\n' \
+  > "$out/xdg/config/mimeapps.list"
+export XDG_DATA_HOME=$out/xdg/data XDG_CONFIG_HOME=$out/xdg/config
+password 0
+: > "$out/saverhost.log"
+start_saver /s
+wait_for 20 grep -qs 'SetVariable: vs_Reading=' "$out/saverhost.log" || fail "search: no reading"
+sleep 2
+# "i" lets the user work with the movie; "/" goes to its search box.
+xdotool key i
+sleep 0.5
+xdotool key slash
+sleep 0.5
+xdotool type stars
+xdotool key Return
+wait_for 10 grep -qs 'GET /search.html?.*query=stars' "$out/server.log" || fail "no search request"
+sleep 2
+import -window root "$out/search1.png"
+sleep 1
+import -window root "$out/search2.png"
+# On 1024 x 768 the panel covers (51, 51) to (972, 659): the white results page inside, the
+# show outside.
+for point in "56 120" "966 654"; do
+  [ "$(brightness "$out/search1.png" $point)" -gt 200 ] || fail "no results page at $point"
+done
+for point in "46 200" "977 654"; do
+  [ "$(brightness "$out/search1.png" $point)" -lt 200 ] || fail "the panel reaches $point"
+done
+# The horoscope movie is held behind the panel: its visible strip does not move.
+region_changed "$out/search1.png" "$out/search2.png" 512x51+0+0 && fail "the movie plays on"
+# Tab to the first link and follow it: the default browser gets it, the panel keeps the results.
+xdotool key Tab
+sleep 0.3
+xdotool key Return
+wait_for 10 grep -qs '^https://en.wikipedia.org/wiki/Constellation$' "$out/opened.txt" \
+  || fail "the followed link did not reach the default browser"
+# The close button along the panel's top resumes the movie where it was: not started anew.
+readings=$(grep -c 'SetVariable: vs_Reading=' "$out/saverhost.log")
+xdotool mousemove 512 61 click 1
+sleep 2
+import -window root "$out/closed1.png"
+sleep 1
+import -window root "$out/closed2.png"
+[ "$(brightness "$out/closed1.png" 56 120)" -lt 200 ] || fail "the panel stays after close"
+# The sky above the title moves again (the search box's caret would blink even when held).
+region_changed "$out/closed1.png" "$out/closed2.png" 512x51+0+0 || fail "the movie did not resume"
+[ "$(grep -c 'SetVariable: vs_Reading=' "$out/saverhost.log")" = "$readings" ] \
+  || fail "the movie started again instead of resuming"
+running "$saver" || fail "the saver ended during the search"
+xdotool key Escape
+ended_with_0 "search"
 
 echo "OK"

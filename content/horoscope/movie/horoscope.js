@@ -106,6 +106,15 @@
     if (text !== "") host.fscommand("search", text);
   }
 
+  // "/" goes to the search box, as on many web pages, unless the user is typing elsewhere.
+  function focusSearch(event) {
+    if (event.key !== "/" || !$("picker").hidden) return;
+    const typing = document.activeElement;
+    if (typing && (typing.tagName === "INPUT" || typing.tagName === "SELECT")) return;
+    event.preventDefault();
+    $("search-text").focus();
+  }
+
   const shown = {
     vs_Title: showTitle, vs_Reading: showReading, vs_Sign: showSign, SearchLogo: showLogo,
     vs_NeedSign: () => { if (variable("vs_NeedSign") === "1") openPicker(true); },
@@ -128,6 +137,7 @@
     for (const button of document.querySelectorAll("[data-day]"))
       button.addEventListener("click", () => showDay(button.dataset.day));
     $("search").addEventListener("submit", search);
+    document.addEventListener("keydown", focusSearch);
     $("quit").addEventListener("click", () => host.fscommand("quit", ""));
     // The minute is up: let the rotation go on.
     $("progress").addEventListener("animationend", () => host.stop());
