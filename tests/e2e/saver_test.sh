@@ -46,13 +46,13 @@ region_changed() {
   [ "$a" != "$b" ]
 }
 
-# Content: the demo's sources built with paktool; the four-channel edition shows the horoscope
-# movie alone on channel 0 and the picture, text and web modules on the other three.
+# Content: the demo's installation; the four-channel edition shows the horoscope movie alone on
+# channel 0 and the picture, text and web modules on the other three.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 server=http://127.0.0.1:$port
-"$source/scripts/content" "$paktool" "$out/built" "$server" > "$out/content.log" 2>&1 \
-  || { cat "$out/content.log"; fail "content"; }
-python3 - "$out/built/work/data.json" <<'PY'
+"$source/scripts/private-install" "$build" "$out" "$server" > "$out/content.log" 2>&1 \
+  || { cat "$out/content.log"; fail "installation"; }
+python3 - "$out/work/data.json" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))
 data["ops"]["edition"] = 1
@@ -61,30 +61,13 @@ for record in data["records"]:
         record["channelMask"] = 14
 json.dump(data, open(sys.argv[1], "w"))
 PY
-mkdir -p "$out/content" "$out/downloads" "$out/registry" "$out/cache"
-cp "$out/built/content"/*.pak "$out/content/"
-"$paktool" data "$out/content/index.pak" "$out/built/work/data.json" > /dev/null
-cp "$build/src/host/saverhost" "$out/saverhost"
-"$paktool" brand "$out/saverhost" "$out/built/branding/saver.json" > /dev/null
+"$paktool" data "$out/content/index.pak" "$out/work/data.json" > /dev/null
+mkdir -p "$out/cache"
 export SAVERHOST_REGISTRY_DIR=$out/registry XDG_CACHE_HOME=$out/cache SAVERHOST_LOG_LEVELS=19
-cat > "$out/install.reg" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_LOCAL_MACHINE\\Software\\Starlight\\Daily Stars]
-"VistleDir"="$out/content"
-"OpsFile"="$out/content/index.pak"
-"DownloadDir"="$out/downloads"
-"HelpFile"="$out/content/help.html"
-"LogFile"="$out/downloads.log"
-"Version"="1.0"
-
-[HKEY_CURRENT_USER\\Software\\Starlight\\Daily Stars]
-"SyncMethod"=dword:00000001
-"BirthMonth"=dword:00000006
-"BirthDay"=dword:0000000d
-"Sign"=dword:00000003
-REG
-"$paktool" reg import "$out/install.reg" > /dev/null
+# Updates are the user's to start here: no transfer runs behind the show.
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Starlight\\Daily Stars]\n"SyncMethod"=dword:00000001\n' \
+  > "$out/manual.reg"
+"$paktool" reg import "$out/manual.reg" > /dev/null
 password() {  # 1: input ends the saver; 0: the user may work with the content
   printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"=dword:%08x\n' "$1" \
     > "$out/password.reg"
@@ -185,7 +168,7 @@ kill "$host_pid"
 
 echo "== the movie's search opens the panel; a followed link goes to the default browser"
 # The content server answers the search; a default handler for web addresses records them.
-python3 "$source/content/server/server.py" "$port" "$out/built/server" > "$out/server.log" 2>&1 &
+python3 "$source/content/server/server.py" "$port" "$out/server" > "$out/server.log" 2>&1 &
 pids+=($!)
 mkdir -p "$out/xdg/data/applications" "$out/xdg/config"
 cat > "$out/xdg/data/applications/recorder.desktop" <<DESKTOP
