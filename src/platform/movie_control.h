@@ -36,6 +36,8 @@ class MovieControl : public Control {
   virtual void SetLoop(bool loop) = 0;
   virtual std::int32_t Version() const = 0;
   virtual void SetFSCommandHandler(FSCommandHandler handler) = 0;
+  // Called when each loaded movie draws its first animation frame: the moment it is seen.
+  virtual void SetFirstFrameHandler(std::function<void()> handler) = 0;
 };
 
 }  // namespace platform

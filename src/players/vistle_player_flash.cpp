@@ -43,6 +43,10 @@ cVistlePlayer_Flash::cVistlePlayer_Flash(std::int32_t channel, cVistleIndex& ind
     flash_->SetFSCommandHandler([this](const std::string& command, const std::string& args) {
       EventHandler_OnFSCommand(command, args);
     });
+    // How long a start takes to show something, for whoever traces it.
+    flash_->SetFirstFrameHandler([this] {
+      LogMessage(LOG_TRACE1, "cVistlePlayer::EventHandler_OnFirstFrame, channel=%d", channel_);
+    });
     // The control takes input once Start or SetInteractive enables it.
     flash_->SetEnabled(false);
     endTimer_ = NewPlayerTimer(kEndCheckInterval, [this] { OnEndTimer(); });

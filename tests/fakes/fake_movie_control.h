@@ -43,6 +43,9 @@ class FakeMovieControl : public FakeControl<platform::MovieControl> {
   }
   std::int32_t Version() const override { return version; }
   void SetFSCommandHandler(FSCommandHandler handler) override { handler_ = std::move(handler); }
+  void SetFirstFrameHandler(std::function<void()> handler) override {
+    firstFrame_ = std::move(handler);
+  }
   void SetFocus() override { Record("SetFocus"); }
   void SendChar(unsigned code) override { Record("SendChar " + std::to_string(code)); }
 
@@ -50,6 +53,12 @@ class FakeMovieControl : public FakeControl<platform::MovieControl> {
   bool RaiseFSCommand(const std::string& command, const std::string& args) {
     if (!handler_) return false;
     handler_(command, args);
+    return true;
+  }
+  // The movie draws its first frame; false when no handler is installed.
+  bool RaiseFirstFrame() {
+    if (!firstFrame_) return false;
+    firstFrame_();
     return true;
   }
   // The recorded calls that start with `prefix`, in order.
@@ -70,4 +79,5 @@ class FakeMovieControl : public FakeControl<platform::MovieControl> {
  private:
   void Record(std::string call) { calls.push_back(std::move(call)); }
   FSCommandHandler handler_;
+  std::function<void()> firstFrame_;
 };

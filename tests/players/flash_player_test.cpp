@@ -187,6 +187,13 @@ TEST_F(FlashPlayerTest, QuitInAnyLetterCaseAsksTheWindowToCloseTheSaver) {
                 "cVistlePlayer::OnFSCommand, command=quitter, args="}));
 }
 
+TEST_F(FlashPlayerTest, TheMoviesFirstFrameIsTraced) {
+  NewPlayer().Open(Record(2));
+  ASSERT_TRUE(Movie().RaiseFirstFrame());
+  EXPECT_EQ(Traces("cVistlePlayer::EventHandler_OnFirstFrame"),
+            (std::vector<std::string>{"cVistlePlayer::EventHandler_OnFirstFrame, channel=5"}));
+}
+
 TEST_F(FlashPlayerTest, QuitWithoutAHostWindowDoesNothing) {
   cVistlePlayer_Flash player(5, Index(), 3, nullptr, &parent_);
   player.Open(Record(2));

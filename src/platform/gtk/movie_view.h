@@ -32,9 +32,10 @@ class MovieView : public PlacedControl<MovieControl> {
   void SetLoop(bool loop) override;
   std::int32_t Version() const override { return kMovieRuntimeVersion; }
   void SetFSCommandHandler(FSCommandHandler handler) override { fsCommand_ = std::move(handler); }
+  void SetFirstFrameHandler(std::function<void()> handler) override {
+    firstFrame_ = std::move(handler);
+  }
 
-  // Called when each loaded movie draws its first animation frame.
-  void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
   // Answers a request of this view on the movie scheme.
   void Serve(WebKitURISchemeRequest* request);
 
