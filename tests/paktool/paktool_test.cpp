@@ -1,7 +1,10 @@
 // The paktool subcommands end to end.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
@@ -14,6 +17,7 @@
 #include "pak/pak_vistle_file.h"
 #include "pak/pak_test_util.h"
 #include "paktool/commands.h"
+#include "paktool/safe_write.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -127,6 +131,36 @@ TEST_F(PaktoolTest, BadInputFailsAndChangesNothing) {
   }
   EXPECT_EQ(ReadAll(pak), before);
   ExpectFolder({"a.pak", "manifest.json", "big.bin"});
+}
+
+TEST_F(PaktoolTest, AChangeWhoseCompactionFailsFailsAndLeavesThePakAsItWas) {
+  const std::string pak = File("a.pak");
+  ASSERT_EQ(Run({"create", pak}), 0);
+  ASSERT_EQ(Run({"put", pak, "PSTR", "1", "--text", "one"}), 0);
+  ASSERT_EQ(Run({"put", pak, "PSTR", "2", "--text", "two"}), 0);
+  const auto before = ReadAll(pak);
+  // In a child whose files stop growing once the chunk is deleted: only the compaction at close
+  // fails. Exit 0: the change failed with a message naming the pak.
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    try {
+      paktool::ChangePak(pak, [](cPakFile& file) {
+        file.Delete(TAG_PSTR, 1);
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+      });
+    } catch (const std::runtime_error& error) {
+      _exit(std::string(error.what()).find(pak) != std::string::npos ? 0 : 2);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the change reported success; 2: no file named";
+  EXPECT_EQ(ReadAll(pak), before);
+  ExpectFolder({"a.pak"});
 }
 
 TEST_F(PaktoolTest, ModuleFromManifest) {

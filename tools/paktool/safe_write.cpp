@@ -57,7 +57,12 @@ void ChangePak(const std::string& path, const std::function<void(cPakFile&)>& ch
     CopyFileAtomically(path, temp);
     cPakFile pak(temp, true, 0, 0, PAK_READ_WRITE);
     change(pak);
-    pak.Close();  // a compaction that fails must fail the command
+    // A compaction that fails must fail the command, naming the pak the user gave.
+    try {
+      pak.Close();
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error(path + ": cannot compact: " + error.what());
+    }
   });
 }
 
