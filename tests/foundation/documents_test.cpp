@@ -7,22 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell.h"
+#include "fakes/recording_shell.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-class RecordingShell : public platform::Shell {
- public:
-  RecordingShell() { platform::SetShell(this); }
-  ~RecordingShell() override { platform::SetShell(nullptr); }
-  int OpenAddress(const std::string& address) override {
-    opened.push_back(address);
-    return result;
-  }
-  std::vector<std::string> opened;
-  int result = 0;
-};
 
 TEST(Documents, AddressesEscapeTheNameAndNameTheTopic) {
   EXPECT_EQ(HelpTopicAddress("/opt/saver host/help#1.html", 8),

@@ -5,29 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/manager_fixture.h"
+#include "engine/test_player.h"
 #include "engine/vistle_manager_app.h"
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_system_query.h"
 #include "fakes/fake_toolkit.h"
+#include "fakes/recording_shell.h"
 #include "foundation/registry.h"
 #include "host/startup_state.h"
 #include "host/vistle_saver_app.h"
-#include "engine/manager_fixture.h"
-#include "engine/test_player.h"
 #include "platform/screen_saver_flag.h"
-#include "platform/shell.h"
-
-// Records the addresses handed to the desktop's default handlers; installed for its lifetime.
-class RecordingShell : public platform::Shell {
- public:
-  RecordingShell() { platform::SetShell(this); }
-  ~RecordingShell() override { platform::SetShell(nullptr); }
-  int OpenAddress(const std::string& address) override {
-    opened.push_back(address);
-    return 0;
-  }
-  std::vector<std::string> opened;
-};
 
 // A full-screen saver on a 1024 x 768 fake display with the pointer at (100, 100): the
 // product's settings and data pak (ManagerFixture), test players, fake message boxes and

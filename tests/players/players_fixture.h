@@ -8,26 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/manager_fixture.h"
 #include "engine/pak_ops.h"
 #include "fakes/fake_controls.h"
 #include "fakes/fake_notify.h"
 #include "fakes/fake_timer.h"
 #include "fakes/fake_web_controls.h"
+#include "fakes/recording_shell.h"
 #include "foundation/log.h"
-#include "engine/manager_fixture.h"
-#include "platform/shell.h"
-
-// Records the addresses handed to the desktop's default handlers; installed for its lifetime.
-class RecordingShell : public platform::Shell {
- public:
-  RecordingShell() { platform::SetShell(this); }
-  ~RecordingShell() override { platform::SetShell(nullptr); }
-  int OpenAddress(const std::string& address) override {
-    opened.push_back(address);
-    return 0;
-  }
-  std::vector<std::string> opened;
-};
 
 // What a test content module holds, besides its index record.
 struct TestModule {

@@ -6,27 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/manager_fixture.h"
 #include "engine/vistle_manager.h"
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_toolkit.h"
-#include "engine/manager_fixture.h"
-#include "platform/shell.h"
+#include "fakes/recording_shell.h"
 #include "update/ui/download_progress.h"
-
-// Records the addresses the dialogs open and answers with `result`; installed for its life.
-class RecordingShell : public platform::Shell {
- public:
-  RecordingShell() { platform::SetShell(this); }
-  ~RecordingShell() override { platform::SetShell(nullptr); }
-  RecordingShell(const RecordingShell&) = delete;
-  RecordingShell& operator=(const RecordingShell&) = delete;
-  int OpenAddress(const std::string& address) override {
-    opened.push_back(address);
-    return result;
-  }
-  std::vector<std::string> opened;
-  int result = 0;
-};
 
 // A manager over the test's data pak whose update cycle is played by the test: each phase
 // "runs" by posting kNotifyTransferDone with the scripted result to the window that started
