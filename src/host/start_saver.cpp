@@ -49,34 +49,32 @@ void EnableLogLevelsFromEnvironment() {
 }
 
 // A signal ends the run as a close does; a running download is cancelled so it cannot hold the
-// process.
+// process. Without a content window (the settings dialog) the loops end, as Cancel would.
 void StopOnSignal(cSaverStartup& run) {
   if (!stopRequested) return;
   stopRequested = 0;
-  TVistleSaver_App* window = run.Window();
-  if (!window) {
-    platform::GetToolkit().App().Quit();
-    return;
-  }
   if (cVistleManager* manager = GetVistleManager(); manager && manager->HasTransfer()) {
     manager->CancelTransfer();
   }
-  window->Close();
+  if (TVistleSaver_App* window = run.Window()) {
+    window->Close();
+  } else {
+    platform::GetToolkit().App().Quit();
+  }
 }
 
-void RunLoop(cSaverStartup& run, cSingleInstance& instance) {
+// Watches, from before the first window to the end of the run (modal dialogs included), for a
+// stop signal and for a second start asking to be shown.
+std::unique_ptr<platform::Timer> WatchRun(cSaverStartup& run, cSingleInstance& instance) {
   platform::Toolkit& toolkit = platform::GetToolkit();
   std::unique_ptr<platform::Timer> watch = toolkit.CreateTimer();
   watch->SetInterval(kWatchInterval);
-  watch->SetHandler([&] {
+  watch->SetHandler([&run, &instance, &toolkit] {
     StopOnSignal(run);
-    if (instance.TakePresentRequests() > 0 && run.Window()) {
-      run.Window()->Form().Present();
-      if (run.Window()->closeSaverDialog) run.Window()->closeSaverDialog->Form().Present();
-    }
+    if (instance.TakePresentRequests() > 0) toolkit.App().PresentWindows();
   });
   watch->SetEnabled(true);
-  toolkit.App().Run();
+  return watch;
 }
 
 void ShowFailure(const std::string& text) {
@@ -110,7 +108,8 @@ int StartSaver(int argc, char** argv) {
   try {
     run.LoadSettingsAndManager(words);
     platform::GetToolkit().App().SetTitle(kApplicationTitle);
-    if (run.CreateWindowsForMode()) RunLoop(run, instance);
+    const std::unique_ptr<platform::Timer> watch = WatchRun(run, instance);
+    if (run.CreateWindowsForMode()) platform::GetToolkit().App().Run();
     run.Shutdown();
   } catch (const std::exception& error) {
     run.Shutdown();

@@ -14,6 +14,9 @@ class Application {
   virtual void Run() = 0;
   // Ends Run once the current handler returns; safe from any handler.
   virtual void Quit() = 0;
+  // Brings the program's shown windows to the front in the order they were made, modal ones
+  // last, so the window the user must answer ends on top.
+  virtual void PresentWindows() = 0;
 };
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 # The screen saver as a user meets it, on an X server of its own: the day's reading full screen,
 # the pointer rule (8 pixels stay, 9 end), a second identical start, the start-up error line
 # without a data pak, the preview inside a host window, the XScreenSaver hack ended by SIGTERM,
-# and a web search from the movie whose followed link goes to the default browser.
+# the settings dialog ended by SIGTERM, and a web search from the movie whose followed link goes
+# to the default browser.
 # usage: saver_test.sh BUILD_DIR   (starts xvfb-run itself when no X server is given)
 set -euo pipefail
 if [ -z "${SAVER_TEST_UNDER_X:-}" ]; then
@@ -165,6 +166,15 @@ kill -TERM "$saver"
 ended_with_0 "hack"
 [ "$(runs)" = 2 ] || fail "hack: the run count is $(runs)"
 kill "$host_pid"
+
+echo "== /c: a second /c leaves the dialog to the first; SIGTERM closes it as Cancel does"
+start_saver /c
+sleep 3
+running "$saver" || fail "the settings dialog did not stay"
+timeout 10 "$out/saverhost" /c || fail "a second /c did not end with 0"
+running "$saver" || fail "the second /c ended the first"
+kill -TERM "$saver"
+ended_with_0 "settings"
 
 echo "== the movie's search opens the panel; a followed link goes to the default browser"
 # The content server answers the search; a default handler for web addresses records them.

@@ -2,6 +2,7 @@
 #include "platform/gtk/app_loop.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -22,6 +23,23 @@ void AppLoop::Run() {
 void AppLoop::Quit() {
   quitting_ = true;
   for (GMainLoop* loop : running_) g_main_loop_quit(loop);
+}
+
+void AppLoop::PresentWindows() {
+  GList* windows = gtk_window_list_toplevels();
+  std::vector<GtkWindow*> plain, modal;
+  for (GList* item = windows; item; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    // Menus and tooltips are popups, not windows of their own.
+    if (!gtk_widget_get_visible(GTK_WIDGET(window)) ||
+        gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL) {
+      continue;
+    }
+    (gtk_window_get_modal(window) ? modal : plain).push_back(window);
+  }
+  g_list_free(windows);
+  for (GtkWindow* window : plain) gtk_window_present(window);
+  for (GtkWindow* window : modal) gtk_window_present(window);
 }
 
 bool AppLoop::RunNested(GMainLoop* loop) {

@@ -16,6 +16,7 @@ class AppLoop : public Application {
   std::string Title() const override { return title_; }
   void Run() override;
   void Quit() override;
+  void PresentWindows() override;
 
   // Runs a nested loop until QuitNested(loop) or Quit; false when the program is quitting.
   bool RunNested(GMainLoop* loop);
