@@ -4,6 +4,7 @@
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
 
+#include "platform/gtk/form_style.h"
 #include "platform/gtk/key_codes.h"
 #include "platform/gtk/widget_support.h"
 
@@ -13,6 +14,7 @@ FormGtk::FormGtk(AppLoop& app, platform::Window* owner, WindowBorder border)
     : app_(app), owner_(owner) {
   window_.set_decorated(border != WindowBorder::None);
   window_.set_resizable(false);
+  window_.get_style_context()->add_class(kFormStyleClass);
   if (auto* parent = dynamic_cast<FormGtk*>(owner)) window_.set_transient_for(parent->window_);
   window_.add(children_);
   children_.show();

@@ -10,6 +10,7 @@
 #include "platform/gtk/check_list_box_gtk.h"
 #include "platform/gtk/combo_box_gtk.h"
 #include "platform/gtk/form_gtk.h"
+#include "platform/gtk/form_style.h"
 #include "platform/gtk/glib_timer.h"
 #include "platform/gtk/label_gtk.h"
 #include "platform/gtk/logind_power_events.h"
@@ -71,6 +72,7 @@ class ToolkitGtk : public Toolkit {
 std::unique_ptr<Toolkit> OpenToolkit() {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   Gtk::Main::init_gtkmm_internals();
+  InstallFormStyle();
   return std::make_unique<ToolkitGtk>();
 }
 
