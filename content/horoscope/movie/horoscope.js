@@ -115,8 +115,16 @@
     $("search-text").focus();
   }
 
+  // Until the user asks for the controls (the module binds the I key), they do not answer:
+  // the search box says how to reach them.
+  function showInteractive() {
+    $("search-text").placeholder = variable("vs_Interactive") === "1"
+        ? "Search the web" : "Press I to search or to pick a day";
+  }
+
   const shown = {
     vs_Title: showTitle, vs_Reading: showReading, vs_Sign: showSign, SearchLogo: showLogo,
+    vs_Interactive: showInteractive,
     vs_NeedSign: () => { if (variable("vs_NeedSign") === "1") openPicker(true); },
   };
 
