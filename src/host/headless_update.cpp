@@ -11,6 +11,7 @@
 #include "foundation/lock_file.h"
 #include "host/console_notify.h"
 #include "host/installation_check.h"
+#include "host/stop_signals.h"
 #include "settings/vistle_settings_app.h"
 
 namespace {
@@ -19,21 +20,6 @@ constexpr int kProgressMilliseconds = 1000;  // as often as the progress dialog'
 // How long the cycle waits for a notification before it looks at the interrupt flag again: a
 // signal ends the cycle well within 100 ms.
 constexpr int kSignalCheckMilliseconds = 20;
-
-// Set by SIGINT, SIGTERM and SIGHUP: the cycle then cancels its transfer and ends cleanly, so an
-// interrupted run (Ctrl-C, a closed terminal, a cron job's time limit) leaves no partial file.
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) {
-  interrupted = 1;
-}
-
-void CatchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 // The transfer's item as the user knows it: the cycle's own two transfers get plain names (the
 // download log keeps the internal ones); a module keeps its name.
@@ -84,8 +70,7 @@ int RunUpdateCycle(cVistleManager& manager, std::uint8_t downloadMode, std::ostr
   int quiet = 0;
   manager.StartUpdate(&window, downloadMode);
   while (manager.HasTransfer()) {
-    if (interrupted) {
-      interrupted = 0;
+    if (TakeStopRequest()) {
       out << "Cancelling the update." << std::endl;
       manager.CancelTransfer();
     }
@@ -141,7 +126,9 @@ std::unique_ptr<cVistleManager_App> OpenManager(const cVistleSettings& settings)
 }  // namespace
 
 int RunHeadlessUpdate(std::uint8_t downloadMode, std::ostream& out, std::ostream& err) {
-  CatchInterrupts();
+  // Ctrl-C, a closed terminal or a cron job's time limit: the cycle cancels its transfer and
+  // ends cleanly, leaving no partial file.
+  CatchStopSignals({SIGINT, SIGTERM, SIGHUP});
   try {
     std::unique_ptr<cVistleSettings_App> settings = LoadSettings();
     std::unique_ptr<cVistleManager_App> manager = OpenManager(*settings);

@@ -16,6 +16,7 @@
 #include "host/help.h"
 #include "host/saver_startup.h"
 #include "host/single_instance.h"
+#include "host/stop_signals.h"
 #include "host/vistle_saver_app.h"
 #include "platform/message_box.h"
 #include "platform/toolkit.h"
@@ -24,20 +25,6 @@ namespace {
 
 // How often the loop looks for a signal or a second start asking to be shown.
 constexpr unsigned kWatchInterval = 100;
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void OnStopSignal(int) {
-  stopRequested = 1;
-}
-
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 // SAVERHOST_LOG_LEVELS: level bits switched on for this run (19: errors, info, first traces).
 void EnableLogLevelsFromEnvironment() {
@@ -51,8 +38,7 @@ void EnableLogLevelsFromEnvironment() {
 // A signal ends the run as a close does; a running download is cancelled so it cannot hold the
 // process. Without a content window (the settings dialog) the loops end, as Cancel would.
 void StopOnSignal(cSaverStartup& run) {
-  if (!stopRequested) return;
-  stopRequested = 0;
+  if (!TakeStopRequest()) return;
   if (cVistleManager* manager = GetVistleManager(); manager && manager->HasTransfer()) {
     manager->CancelTransfer();
   }
@@ -103,7 +89,7 @@ int StartSaver(int argc, char** argv) {
     std::cerr << "saverhost: the window to draw into does not exist.\n";
     return 1;
   }
-  CatchStopSignals();
+  CatchStopSignals({SIGTERM, SIGINT});
   cSaverStartup run;
   try {
     run.LoadSettingsAndManager(words);
