@@ -35,6 +35,8 @@ TForm_Saver::TForm_Saver() : runMode(GetStartupState().mode) {
     platform::GetToolkit().App().Quit();
     return true;
   });
+  // Input ends a full-screen saver, not the desktop's close command.
+  window_->SetCloseCommandHandler([this] { return runMode != RunMode::FullScreen; });
   if (runMode == RunMode::Preview) window_->SetEnabled(false);
   if (runMode == RunMode::FullScreen && !GetStartupState().hackWindow) window_->SetStayOnTop(true);
 }

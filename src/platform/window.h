@@ -27,6 +27,9 @@ class Window : public Control {
   virtual void Close() = 0;
   // Asked before the window closes (close box, Close); returns false to keep it open.
   virtual void SetCloseHandler(std::function<bool()> handler) = 0;
+  // Asked first when the desktop's close command (the window manager's close box, Alt+F4)
+  // reaches the window; false refuses it. Without one the command closes as Close does.
+  virtual void SetCloseCommandHandler(std::function<bool()> handler) = 0;
   // Covers the whole monitor: no frame, at (0, 0), the monitor's size, full screen.
   virtual void CoverMonitor() = 0;
   virtual void SetStayOnTop(bool on) = 0;

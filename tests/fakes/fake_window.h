@@ -29,6 +29,7 @@ class FakeWindow : public FakeControl<platform::Window> {
     if (inModal && !modalResult) modalResult = kModalClosed;
   }
   void SetCloseHandler(std::function<bool()> h) override { closeHandler = h; }
+  void SetCloseCommandHandler(std::function<bool()> h) override { closeCommand = h; }
   void CoverMonitor() override { coversMonitor = true; }
   void SetStayOnTop(bool on) override { stayOnTop = on; }
   void Minimize() override { minimized = true; }
@@ -66,7 +67,7 @@ class FakeWindow : public FakeControl<platform::Window> {
   bool PressKey(unsigned key) { return keyDown && keyDown(key); }
   // The user clicks the close box; true when the window closed.
   bool ClickCloseBox() {
-    Close();
+    if (!closeCommand || closeCommand()) Close();
     return !visible;
   }
   void DestroyHost() {
@@ -90,6 +91,7 @@ class FakeWindow : public FakeControl<platform::Window> {
   std::uint64_t hostWindowId = 0;
   std::function<void(FakeWindow&)> whileModal;
   std::function<bool()> closeHandler;
+  std::function<bool()> closeCommand;
   std::function<bool(platform::Point)> motion;
   std::function<bool(platform::MouseButton)> buttonDown;
   std::function<bool(unsigned)> keyDown;

@@ -77,6 +77,17 @@ TEST_F(SaverWindowTest, APreviewAndAHackIgnoreInput) {
   EXPECT_FALSE(Form().stayOnTop);
 }
 
+TEST_F(SaverWindowTest, TheDesktopsCloseCommandIsRefusedInFullScreenOnly) {
+  Start();
+  EXPECT_FALSE(Form().ClickCloseBox());
+  EXPECT_FALSE(Closed());
+  window_.reset();
+  toolkit_.windows.clear();
+  GetStartupState().mode = RunMode::Preview;
+  Start();
+  EXPECT_TRUE(Form().ClickCloseBox());
+}
+
 TEST_F(SaverWindowTest, ASleepNoticeEndsAFullScreenSaver) {
   Start();
   toolkit_.powerEvents.at(0)->Suspend();

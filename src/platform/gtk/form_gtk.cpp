@@ -112,7 +112,7 @@ void FormGtk::SetPointer(PointerShape shape) {
 }
 
 bool FormGtk::OnDelete() {
-  Close();
+  if (!closeCommand_ || closeCommand_()) Close();
   return true;  // the window is only ever hidden here; its owner destroys it
 }
 

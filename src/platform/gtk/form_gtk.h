@@ -38,6 +38,9 @@ class FormGtk : public platform::Window, public WidgetHolder {
   void SetBackground(Rgb colour) override { children_.SetColour(colour); }
   void Close() override;
   void SetCloseHandler(std::function<bool()> handler) override { close_ = std::move(handler); }
+  void SetCloseCommandHandler(std::function<bool()> handler) override {
+    closeCommand_ = std::move(handler);
+  }
   void CoverMonitor() override;
   void SetStayOnTop(bool on) override { window_.set_keep_above(on); }
   void Minimize() override { window_.iconify(); }
@@ -77,6 +80,7 @@ class FormGtk : public platform::Window, public WidgetHolder {
   Rect bounds_;
   PointerShape pointer_ = PointerShape::Default;
   std::function<bool()> close_;
+  std::function<bool()> closeCommand_;
   std::function<bool(Point)> motion_;
   GtkEventController* motionController_ = nullptr;
   GtkGesture* pressGesture_ = nullptr;
