@@ -37,6 +37,19 @@ running() { kill -0 "$1" 2>/dev/null; }
 stopped() { ! running "$1"; }
 # Bright pixels in a screenshot, in thousandths of the screen.
 lit() { convert "$1" -colorspace Gray -threshold 12% -format '%[fx:int(mean*1000)]' info:; }
+# shows_within SECONDS WINDOW FILE MIN MAX: true once a screenshot of the X window (root for the
+# screen) has between MIN and MAX thousandths lit; the last one stays in FILE and its figure in
+# $shown. A slow start (a sanitizer build) gets the time it needs, a fast one no more.
+shows_within() {
+  local tries=$(($1 * 4)) window=$2 file=$3
+  for _ in $(seq "$tries"); do
+    import -window "$window" "$file"
+    shown=$(lit "$file")
+    [ "$shown" -ge "$4" ] && [ "$shown" -le "$5" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
 # The brightness (0 to 255) of one pixel of a screenshot.
 brightness() { convert "$1" -colorspace Gray -format "%[fx:int(255*p{$2,$3})]" info:; }
 # Whether a region (WxH+X+Y) of two screenshots differs.
@@ -101,9 +114,7 @@ password 1
 before=$(impressions)
 start_saver /s
 wait_for 20 grep -qs 'SetVariable: vs_Reading=' "$out/saverhost.log" || fail "no reading was set"
-sleep 3
-import -window root "$out/reading.png"
-[ "$(lit "$out/reading.png")" -gt 20 ] || fail "the screen stays dark"
+shows_within 20 root "$out/reading.png" 21 1000 || fail "the screen stays dark ($shown)"
 eval "$(xdotool getmouselocation --shell)"
 xdotool mousemove $((X + 8)) $((Y + 8))
 sleep 1
@@ -145,11 +156,8 @@ print(f.winfo_id(), flush=True); r.mainloop()' > "$out/host.out" 2>&1 &
 echo "== /p ID paints the preview inside the host window and ends with it"
 host_window
 start_saver /p "$host"
-sleep 3
-import -window "$host" "$out/preview.png"
 # The host window is white; the preview is a night sky with a bright moon and title.
-shown=$(lit "$out/preview.png")
-[ "$shown" -gt 5 ] && [ "$shown" -lt 500 ] || fail "no preview picture ($shown)"
+shows_within 20 "$host" "$out/preview.png" 6 499 || fail "no preview picture ($shown)"
 ls "$out/cache/saverhost" > /dev/null || fail "no cache folder"
 kill "$host_pid"
 ended_with_0 "preview"
@@ -159,9 +167,8 @@ host_window
 : > "$out/saverhost.log"
 start_saver -window-id "$host"
 wait_for 20 grep -qs 'SetVariable: vs_Reading=' "$out/saverhost.log" || fail "hack: no reading"
-sleep 3
-import -window "$host" "$out/hack.png"
-[ "$(lit "$out/hack.png")" -gt 20 ] || fail "hack: the window stays dark"
+# Dark at first, then the movie: more than the white host's frame must be lit and not all of it.
+shows_within 20 "$host" "$out/hack.png" 21 900 || fail "hack: the window shows no movie ($shown)"
 kill -TERM "$saver"
 ended_with_0 "hack"
 [ "$(runs)" = 2 ] || fail "hack: the run count is $(runs)"
@@ -194,10 +201,12 @@ export XDG_DATA_HOME=$out/xdg/data XDG_CONFIG_HOME=$out/xdg/config
 password 0
 : > "$out/saverhost.log"
 start_saver /s
-wait_for 20 grep -qs 'SetVariable: vs_Reading=' "$out/saverhost.log" || fail "search: no reading"
-sleep 2
+wait_for 30 grep -qs 'EventHandler_OnFirstFrame, channel=0' "$out/saverhost.log" \
+  || fail "search: the movie did not show"
 # "i" lets the user work with the movie; "/" goes to its search box.
 xdotool key i
+wait_for 10 grep -qs 'SetVariable: vs_Interactive=1' "$out/saverhost.log" \
+  || fail "search: i did not hand the movie the keyboard"
 sleep 0.5
 xdotool key slash
 sleep 0.5
