@@ -1,4 +1,4 @@
-// The single-instance guard: an abstract Unix socket per user and command line.
+// The single-instance guard: an abstract Unix socket per user, display and command line.
 #include "host/single_instance.h"
 
 #include <sys/socket.h>
@@ -8,20 +8,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/log.h"
 
 namespace {
 
-// The abstract socket address: a leading NUL, the name, a NUL and the user's id. Abstract names
-// are shared by every user of the machine, so the user's id keeps one user's saver from
-// blocking another's.
+// The abstract socket address: a leading NUL, the user's id, the X display, then the name.
+// Abstract names are shared by every user of the machine, and a desktop session is a user on a
+// display: another user's saver, or one on another display, must not stop this one. The scope
+// comes first so that a long command line, cut to the address size, never loses it.
 socklen_t MakeAddress(const std::string& name, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
-  std::string abstract = std::string(1, '\0') + name + std::string(1, '\0') +
-                         std::to_string(::getuid());
+  const char* display = std::getenv("DISPLAY");
+  std::string abstract = std::string(1, '\0') + std::to_string(::getuid()) + '\0' +
+                         (display ? display : "") + '\0' + name;
   abstract.resize(std::min(abstract.size(), sizeof address.sun_path));
   std::memcpy(address.sun_path, abstract.data(), abstract.size());
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstract.size());

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-// One running instance per identical command line. The first start listens on an abstract Unix
-// socket named after the command line; a second identical start connects, asks the first to
-// show its window, and ends.
+// One running instance per identical command line of a user on an X display. The first start
+// listens on an abstract Unix socket named after them; a second identical start connects, asks
+// the first to show its windows, and ends.
 class cSingleInstance {
  public:
   // `name` is "StarwiseScreensaver" followed by the raw command line.

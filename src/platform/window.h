@@ -34,8 +34,6 @@ class Window : public Control {
   virtual void CoverMonitor() = 0;
   virtual void SetStayOnTop(bool on) = 0;
   virtual void Minimize() = 0;
-  // Raises the window and asks for the keyboard focus (a second instance asked to see it).
-  virtual void Present() = 0;
   // Shows the window and runs the loop until EndModal or a close; the window's owner is
   // disabled meanwhile. Returns the EndModal result, or kModalClosed after a close.
   virtual int ShowModal() = 0;

@@ -22,10 +22,10 @@ class FakeApplication : public platform::Application {
     quitRequested = true;
     ++quitCount;
   }
-  void PresentWindows() override { ++presentCount; }
+  void PresentWindows() override {}  // fake windows have no stacking to change
 
   std::string title;
-  int runCount = 0, quitCount = 0, presentCount = 0;
+  int runCount = 0, quitCount = 0;
   bool quitRequested = false;
   std::function<void()> whileRunning;
 };

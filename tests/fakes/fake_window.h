@@ -33,7 +33,6 @@ class FakeWindow : public FakeControl<platform::Window> {
   void CoverMonitor() override { coversMonitor = true; }
   void SetStayOnTop(bool on) override { stayOnTop = on; }
   void Minimize() override { minimized = true; }
-  void Present() override { ++presentCount; }
   // Runs `whileModal` as the user's actions during the modal loop; the window's result is
   // what EndModal or a close set then (kModalClosed when the script ended neither way).
   int ShowModal() override {
@@ -87,7 +86,7 @@ class FakeWindow : public FakeControl<platform::Window> {
   std::string title;
   platform::Rgb background = 0xF0F0F0;
   bool coversMonitor = false, stayOnTop = false, minimized = false, inModal = false;
-  int closeCount = 0, presentCount = 0, modalResult = 0;
+  int closeCount = 0, modalResult = 0;
   std::uint64_t hostWindowId = 0;
   std::function<void(FakeWindow&)> whileModal;
   std::function<bool()> closeHandler;

@@ -44,7 +44,6 @@ class FormGtk : public platform::Window, public WidgetHolder {
   void CoverMonitor() override;
   void SetStayOnTop(bool on) override { window_.set_keep_above(on); }
   void Minimize() override { window_.iconify(); }
-  void Present() override { window_.present(); }
   int ShowModal() override;
   void EndModal(int result) override;
   void SetPointerMotionHandler(std::function<bool(Point)> handler) override {

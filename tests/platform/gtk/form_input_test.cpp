@@ -34,7 +34,8 @@ class FormInput : public DisplayTest {
     });
     form_->CoverMonitor();
     form_->SetVisible(true);
-    form_->Present();
+    // As a second start asks: the keys then come to this window.
+    Kit().App().PresentWindows();
   }
 
   static constexpr platform::Rgb kCover = 0x204060;
