@@ -107,6 +107,15 @@ class UpdateCycleTest : public ManagerFixture {
     EXPECT_FALSE(manager.HasTransfer());
     return results;
   }
+  // Plays the window for the cycle's first `phases` transfers, each of which must be followed
+  // by another.
+  void AdvancePhases(cVistleManager& manager, int phases) {
+    for (int phase = 0; phase < phases; ++phase) {
+      auto posted = window_.Take();
+      ASSERT_TRUE(posted) << "phase " << phase;
+      ASSERT_TRUE(manager.OnTransferDone(static_cast<std::int32_t>(posted->second)));
+    }
+  }
   bool HasLine(const std::string& text) {
     const auto lines = LogLines();
     return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -333,12 +342,7 @@ TEST_F(UpdateCycleTest, ProgressCountsFinishedDownloadsAndTheCurrentOnesBytes) {
   server_.Start();
   cVistleManager manager(false);
   manager.StartUpdate(&window_, 1);
-  auto sync = window_.Take();
-  ASSERT_TRUE(sync);
-  ASSERT_TRUE(manager.OnTransferDone(static_cast<std::int32_t>(sync->second)));
-  auto first = window_.Take();
-  ASSERT_TRUE(first);
-  ASSERT_TRUE(manager.OnTransferDone(static_cast<std::int32_t>(first->second)));
+  ASSERT_NO_FATAL_FAILURE(AdvancePhases(manager, 2));  // the sync file and m1
   WaitUntil([&] { return manager.GetProgress() >= 150; });
 
   EXPECT_EQ(manager.GetProgress(), 150u);
@@ -372,9 +376,7 @@ TEST_F(UpdateCycleTest, ProgressOfALargeDownloadDoesNotOverflow) {
   server_.Start();
   cVistleManager manager(false);
   manager.StartUpdate(&window_, 1);
-  auto sync = window_.Take();
-  ASSERT_TRUE(sync);
-  ASSERT_TRUE(manager.OnTransferDone(static_cast<std::int32_t>(sync->second)));
+  ASSERT_NO_FATAL_FAILURE(AdvancePhases(manager, 1));  // the sync file
   WaitUntil([&] { return manager.GetProgress() >= 50; });
 
   EXPECT_EQ(manager.GetProgress(), 50u);
