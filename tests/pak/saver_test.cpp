@@ -8,7 +8,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/registry_store.h"
-#include "imaging/dib.h"
+#include "imaging/bitmap_bytes.h"
 #include "imaging/image.h"
 #include "pak/pak_append.h"
 #include "pak/pak_saver.h"
@@ -19,16 +19,7 @@ namespace {
 
 // A 2 x 2 24-bit Windows bitmap file.
 std::vector<std::uint8_t> TinyBitmap() {
-  BITMAPINFOHEADER info = MakeInfoHeader(2, 2, 24, 0);
-  const std::uint32_t pixels = 2 * 8;
-  BITMAPFILEHEADER file{};
-  file.bfType = kBitmapSignature;
-  file.bfOffBits = sizeof(file) + sizeof(info);
-  file.bfSize = file.bfOffBits + pixels;
-  std::vector<std::uint8_t> bytes(file.bfSize, 0x7F);
-  std::memcpy(bytes.data(), &file, sizeof(file));
-  std::memcpy(bytes.data() + sizeof(file), &info, sizeof(info));
-  return bytes;
+  return SolidBmp24(2, 2, {0x7F, 0x7F, 0x7F, 0});
 }
 
 class SaverPakTest : public ::testing::Test {

@@ -2,10 +2,10 @@
 // click that stands for the first key binding.
 #include <gtest/gtest.h>
 
-#include "fakes/fake_toolkit.h"
-#include <cstring>
+#include <string>
 
-#include "imaging/bitmap.h"
+#include "fakes/fake_toolkit.h"
+#include "imaging/bitmap_bytes.h"
 #include "players/players_fixture.h"
 #include "players/vistle_player_native.h"
 
@@ -13,19 +13,8 @@ namespace {
 
 // A 24-bit Windows bitmap of one colour.
 std::string Bitmap(int width, int height) {
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  BITMAPFILEHEADER file{};
-  file.bfType = kBitmapSignature;
-  std::string bytes(sizeof file + sizeof info, '\0');
-  std::memcpy(bytes.data(), &file, sizeof file);
-  std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-  bytes.append(cBitmap::RowStride(width, 24) * static_cast<std::uint32_t>(height), '\x40');
-  return bytes;
+  const std::vector<std::uint8_t> bytes = SolidBmp24(width, height, {0x40, 0x40, 0x40, 0});
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class NativePlayerTest : public PlayersFixture {

@@ -4,23 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "imaging/bitmap_bytes.h"
 #include "imaging/dib.h"
 #include "pak/pak_saver.h"
 #include "platform/geometry.h"
 
-// A Windows bitmap file of one colour (24 bits, width a multiple of 4).
+// A Windows bitmap file of one blue (24 bits).
 inline std::vector<std::uint8_t> Bitmap(int width, int height, std::uint8_t blue) {
-  BITMAPINFOHEADER info = MakeInfoHeader(width, height, 24, 0);
-  const std::uint32_t pixels = static_cast<std::uint32_t>(width * 3 * height);
-  BITMAPFILEHEADER file{};
-  file.bfType = kBitmapSignature;
-  file.bfOffBits = sizeof(file) + sizeof(info);
-  file.bfSize = file.bfOffBits + pixels;
-  std::vector<std::uint8_t> bytes(file.bfSize, 0);
-  std::memcpy(bytes.data(), &file, sizeof(file));
-  std::memcpy(bytes.data() + sizeof(file), &info, sizeof(info));
-  for (std::uint32_t i = 0; i < pixels; i += 3) bytes[file.bfOffBits + i] = blue;
-  return bytes;
+  return SolidBmp24(width, height, {blue, 0, 0, 0});
 }
 
 // What the program's pak brands: the settings dialog's caption, a blue 400-wide picture, a link
