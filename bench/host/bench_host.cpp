@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/median.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -76,12 +76,6 @@ std::optional<double> BareFirstFrame(const std::string& bare, const std::string&
   return MillisSince(start);
 }
 
-std::optional<double> Median(std::vector<std::optional<double>> runs) {
-  if (runs.empty() || std::count(runs.begin(), runs.end(), std::nullopt) > 0) return std::nullopt;
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -114,19 +108,21 @@ int main() {
   constexpr int kRounds = 5;
   SaverFirstFrame(root, installedPak);
   BareFirstFrame(BARE_WEBKIT_PATH, movie);
-  std::vector<std::optional<double>> ours, peer;
+  std::vector<double> ours, peer;
   for (int round = 0; round < kRounds; ++round) {
-    ours.push_back(SaverFirstFrame(root, installedPak));
-    peer.push_back(BareFirstFrame(BARE_WEBKIT_PATH, movie));
+    const std::optional<double> saver = SaverFirstFrame(root, installedPak);
+    const std::optional<double> bare = BareFirstFrame(BARE_WEBKIT_PATH, movie);
+    if (!saver || !bare) {
+      std::fprintf(stderr, "bench_host: a start gave no first frame within %lld s\n",
+                   static_cast<long long>(kLimit.count()));
+      return 1;
+    }
+    ours.push_back(*saver);
+    peer.push_back(*bare);
   }
-  const std::optional<double> saver = Median(ours), bare = Median(peer);
-  if (!saver || !bare) {
-    std::fprintf(stderr, "bench_host: a start gave no first frame within %lld s\n",
-                 static_cast<long long>(kLimit.count()));
-    return 1;
-  }
+  const double saver = Median(ours), bare = Median(peer);
   std::printf("process start to the horoscope movie's first frame, median of %d: "
-              "saverhost /s %.1f ms, bare WebKitGTK %.1f ms\n", kRounds, *saver, *bare);
-  std::printf("ratio saver_first_frame_vs_bare_webkit %.3f\n", *saver / *bare);
+              "saverhost /s %.1f ms, bare WebKitGTK %.1f ms\n", kRounds, saver, bare);
+  std::printf("ratio saver_first_frame_vs_bare_webkit %.3f\n", saver / bare);
   return 0;
 }

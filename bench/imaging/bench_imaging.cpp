@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 
 #include "imaging/image.h"
 #include "jpeg_writer.h"
+#include "support/median.h"
 
 extern char** environ;
 
@@ -66,11 +66,6 @@ double TimeDjpeg(const std::string& path) {
     std::exit(1);
   }
   return ms;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

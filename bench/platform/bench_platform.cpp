@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "movie_host.h"
+#include "support/median.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -77,12 +78,6 @@ Run FirstLine(const std::vector<std::string>& args, int timeoutMs = 60000) {
   return run;
 }
 
-std::optional<double> Median(std::vector<double> values) {
-  if (values.empty()) return std::nullopt;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // The median time to the first frame over `rounds` starts; nothing when a start failed.
 std::optional<double> FirstFrameMillis(const std::vector<std::string>& args, int rounds) {
   std::vector<double> millis;
@@ -133,10 +128,10 @@ int main(int argc, char** argv) {
     ones.push_back(*one);
     fours.push_back(*four);
   }
-  auto one = Median(ones), four = Median(fours);
-  std::printf("pss with 1 movie control playing, median of %d: %.0f kB\n", kMemoryRounds, *one);
-  std::printf("pss with 4 movie controls playing, median of %d: %.0f kB\n", kMemoryRounds, *four);
-  std::printf("ratio pss_4_movies_vs_1 %.3f\n", *four / *one);
+  const double one = Median(ones), four = Median(fours);
+  std::printf("pss with 1 movie control playing, median of %d: %.0f kB\n", kMemoryRounds, one);
+  std::printf("pss with 4 movie controls playing, median of %d: %.0f kB\n", kMemoryRounds, four);
+  std::printf("ratio pss_4_movies_vs_1 %.3f\n", four / one);
 
   constexpr int kRounds = 5;
   FirstFrameMillis({bare, movie}, 1);  // warms the file cache for both
