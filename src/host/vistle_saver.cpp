@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/pak_ops.h"
@@ -35,17 +33,6 @@ constexpr const char* kShellSection = "ShellExecute";
 
 bool IsChannel(std::intptr_t channel) {
   return channel >= 0 && channel < 8;
-}
-
-// $XDG_CACHE_HOME/saverhost (or ~/.cache/saverhost), created when missing.
-std::string CacheFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  std::filesystem::path folder = (cache && *cache) ? std::filesystem::path(cache)
-                                 : std::filesystem::path(home ? home : "/tmp") / ".cache";
-  folder /= "saverhost";
-  std::filesystem::create_directories(folder);
-  return folder.string();
 }
 
 }  // namespace
@@ -478,7 +465,7 @@ void TVistleSaver::LoadPreviewImage() {
     if (index < 0) throw std::runtime_error("The program file holds no preview picture.");
     cPakImage picture(&pak, true, index);
     // Into the user's cache: the program's own folder may be read-only.
-    picture.Extract(CacheFolder());
+    picture.Extract(UserCacheFolder());
     previewImage.Load(0, picture.Record().imageType, picture.ExtractedPath());
     previewLoaded_ = true;
   } catch (...) {
