@@ -88,9 +88,7 @@ void TVistleSaver::FormShow() {
     PaintBox_Main->SetBounds({0, 0, bounds.width, bounds.height});
     if (errorShown) {
       cVistleManager* manager = Manager();
-      cVistleSettings* settings = GetVistleSettings();
-      if (manager && manager->HasData() && manager->IsUpdateDue() && settings &&
-          settings->syncMethod == 0) {
+      if (manager && manager->HasData() && manager->IsUpdateDue() && UpdatesAutomatically()) {
         StartUpdate();
       }
     } else {
@@ -117,9 +115,12 @@ void TVistleSaver::StartContent() {
   for (int channel = 0; channel < 8; ++channel) {
     if (channels[channel].exists) StartChannel(channel);
   }
+  if (!closing && due && UpdatesAutomatically()) StartUpdate();
+}
+
+bool TVistleSaver::UpdatesAutomatically() {
   cVistleSettings* settings = GetVistleSettings();
-  if (closing || !due || !settings || settings->syncMethod != 0) return;
-  StartUpdate();
+  return settings && settings->syncMethod == 0;
 }
 
 void TVistleSaver::CreateChannelWindows(int width, int height, int designWidth,

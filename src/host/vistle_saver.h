@@ -108,6 +108,8 @@ class TVistleSaver : public TForm_Saver {
   // daemon owns the window).
   void ApplyStayOnTop();
   static cVistleManager* Manager();
+  // Whether the user lets updates run by themselves (sync method 0).
+  static bool UpdatesAutomatically();
 
   bool previewLoaded_ = false;
 };
