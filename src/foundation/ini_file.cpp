@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-namespace {
+namespace ini {
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r";
@@ -18,7 +18,10 @@ bool SameName(const std::string& a, const std::string& b) {
   return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-}  // namespace
+}  // namespace ini
+
+using ini::SameName;
+using ini::Trim;
 
 bool cIniFile::Load(const std::string& path) {
   entries_.clear();

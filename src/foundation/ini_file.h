@@ -3,6 +3,13 @@
 #include <utility>
 #include <vector>
 
+// The INI line rules that the reader and the program's .ini writer share: blanks (space, tab,
+// CR) around names and values do not count, and names match without regard to case.
+namespace ini {
+std::string Trim(const std::string& text);
+bool SameName(const std::string& a, const std::string& b);
+}  // namespace ini
+
 // An INI file read whole: [section] lines and name=value lines, ';' comments. Section and value
 // names match without regard to case and the first of equal names wins, as the system's own
 // profile reader does; blanks around names and values are dropped.

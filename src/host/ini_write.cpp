@@ -1,29 +1,25 @@
 // Writing entries of the program's .ini file.
 #include "host/ini_write.h"
 
-#include <strings.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "foundation/atomic_file.h"
+#include "foundation/file.h"
+#include "foundation/ini_file.h"
 #include "foundation/paths.h"
 #include "foundation/registry_store.h"
 
 namespace {
 
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  return ::strcasecmp(a.c_str(), b.c_str()) == 0;
-}
+using ini::SameName;
+using ini::Trim;
 
 // The section a "[name]" line opens; none for any other line.
 std::optional<std::string> SectionOf(const std::string& line) {
@@ -102,17 +98,14 @@ bool WriteIniValue(const std::string& path, const std::string& section,
                    const std::optional<std::string>& key, const std::optional<std::string>& value) {
   std::ostringstream text;
   for (const std::string& line : Edit(ReadLines(path), section, key, value)) text << line << '\n';
-  // Replaced whole through a temporary file, so a reader never sees half a file.
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text.str();
-    if (!out.flush()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
+  // Replaced whole, so a reader never sees half a file.
+  try {
+    WriteFileAtomically(path, [&](cFile& file) {
+      const std::string bytes = text.str();
+      file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    });
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  return false;
 }
